@@ -1,0 +1,53 @@
+# Warnings for the project's own targets (not for third-party code).
+function(clv_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-multichar)
+  if(CLV_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# Every .cpp below the given folders (main.cpp files excepted) becomes part of one static
+# library; each folder is on its public include path.
+function(clv_add_core target)
+  set(sources "")
+  set(includes "")
+  foreach(folder IN LISTS ARGN)
+    set(dir ${CMAKE_SOURCE_DIR}/${folder})
+    if(EXISTS ${dir})
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+      list(FILTER found EXCLUDE REGEX "/main\\.cpp$")
+      list(APPEND sources ${found})
+      list(APPEND includes ${dir})
+    endif()
+  endforeach()
+  if(NOT sources)
+    set(stub ${CMAKE_BINARY_DIR}/${target}_empty.cpp)
+    file(WRITE ${stub} "// no program sources yet\n")
+    list(APPEND sources ${stub})
+  endif()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${includes})
+  target_link_libraries(${target} PUBLIC platform)
+  target_compile_definitions(${target} PUBLIC CLV_VERSION="${PROJECT_VERSION}"
+    CLV_DATADIR="${CMAKE_INSTALL_PREFIX}/share/calvoria")
+  clv_warnings(${target})
+endfunction()
+
+# A GoogleTest program from every *_test.cpp in one folder of tests/, registered with CTest
+# test by test, labelled by its folder ("platform/app" gives the labels platform and app).
+function(clv_test_folder dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${dir})
+  string(REPLACE "/" "_" name "test_${rel}")
+  string(REPLACE "/" ";" labels "${rel}")
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE clv_testsupport calvoria_core platform GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${dir})
+  clv_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
+    PROPERTIES LABELS "${labels}" TIMEOUT 120
+    ENVIRONMENT "PLATFORM_DISPLAY=headless;CLV_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};CLV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
