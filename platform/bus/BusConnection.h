@@ -1,0 +1,127 @@
+#pragma once
+
+#include <SupportDefs.h>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct sd_bus;
+struct sd_bus_message;
+struct sd_bus_slot;
+
+namespace bus {
+
+// A target on the bus: a process (its unique or well-known name) and tokens inside it.
+// The token kAnyToken means "the application" for a looper and "the looper itself" for a handler.
+struct BusAddress {
+  static constexpr int32 kAnyToken = -1;
+  std::string name;  // empty: no address
+  int32 looper = kAnyToken;
+  int32 handler = kAnyToken;
+};
+
+// One flattened message that arrived for this process (the bytes are only valid during the call).
+struct Delivery {
+  const void* data = nullptr;
+  size_t size = 0;
+  int32 looper = BusAddress::kAnyToken;
+  int32 handler = BusAddress::kAnyToken;
+  BusAddress replyTo;
+  bool broadcast = false;
+};
+
+struct ProgramInfo {
+  std::string signature;
+  std::string executable;
+  int32 team = -1;
+};
+
+// The process's one connection to the session bus. Open() connects and exports the program's
+// object; Claim() takes the well-known name; Start() hands the connection to its own thread,
+// which from then on is the only one touching sd-bus: other threads queue their calls to it
+// and wait for the answer. Hooks run on that thread and must not wait for the bus themselves.
+class BusConnection {
+public:
+  struct Hooks {
+    std::function<status_t(const Delivery&)> deliver;
+    std::function<void(const std::vector<std::string>& argv)> activate;
+  };
+
+  BusConnection();
+  ~BusConnection();
+
+  // Connects to the session bus; an error when there is none (the reason goes to *why).
+  status_t Open(const Hooks& hooks, const ProgramInfo& self, std::string* why = nullptr);
+  // Takes the well-known name. An exclusive claim finding a live owner asks it to activate
+  // (passing argv) and sets *handedOver; a shared claim queues behind the owner.
+  status_t Claim(const char* busName, bool exclusive, const std::vector<std::string>& argv, bool* handedOver);
+  status_t Start();
+  void Close();
+
+  bool IsConnected() const;
+  std::string UniqueName() const;
+
+  // Waits until the target process has taken the message, up to timeout (B_INFINITE_TIMEOUT:
+  // no limit; 0 or less: no wait at all). B_BAD_PORT_ID when the process is gone.
+  status_t Deliver(const BusAddress& target, const void* data, size_t size, const BusAddress& replyTo,
+    bigtime_t timeout);
+  // One signal that every program of the layer receives, except this one.
+  status_t Broadcast(const void* data, size_t size, const BusAddress& replyTo);
+  status_t Activate(const char* busName, const std::vector<std::string>& argv);
+
+  bool HasOwner(const char* busName);
+  // The unique names of every program on the layer, one per process.
+  status_t ListPrograms(std::vector<std::string>* uniqueNames);
+  status_t GetInfo(const char* busName, ProgramInfo* info);
+  status_t GetTeam(const char* busName, int32* team);
+
+  BusConnection(const BusConnection&) = delete;
+  BusConnection& operator=(const BusConnection&) = delete;
+
+private:
+  struct Job;
+
+  status_t Run(const std::shared_ptr<Job>& job);
+  void RunOnBus(const std::shared_ptr<Job>& job);
+  status_t RunNow(Job& job);
+  int NewMessage(const Job& job, sd_bus_message** message);
+  void Loop();
+  void DrainJobs();
+  void Disconnected(int error);
+  void FailPending(status_t status);
+  void Wake();
+
+  struct Glue;  // the sd-bus callbacks
+  int Receive(sd_bus_message* message, bool broadcast);
+
+  sd_bus* fBus = nullptr;
+  sd_bus_slot* fObjectSlot = nullptr;
+  sd_bus_slot* fMatchSlot = nullptr;
+  Hooks fHooks;
+  ProgramInfo fSelf;
+  std::string fUniqueName;
+
+  std::mutex fSyncLock;  // calls made before the thread runs
+  std::thread fThread;
+  std::thread::id fThreadId;
+  int fWakeFd = -1;
+  mutable std::mutex fLock;  // guards the fields below
+  std::deque<std::shared_ptr<Job>> fQueue;
+  std::map<Job*, std::shared_ptr<Job>> fPending;  // sent, waiting for their answer (bus thread)
+  bool fRunning = false;
+  bool fStopping = false;
+  bool fConnected = false;
+};
+
+// A readable text for a D-Bus error and the status it stands for on this side.
+status_t status_for_bus_error(const char* errorName);
+const char* bus_error_for_status(status_t status);
+
+}  // namespace bus

@@ -1,0 +1,77 @@
+#include "PrivateBus.h"
+
+#include "TestHome.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+PrivateBus::PrivateBus()
+{
+  std::string pattern = (fs::temp_directory_path() / "clv-bus-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error("PrivateBus: mkdtemp failed");
+  fFolder = pattern;
+  fs::create_directories(ServicesFolder());
+  std::string config = fFolder + "/session.conf";
+  std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                           "<busconfig><type>session</type>\n"
+                        << "<listen>unix:path=" << fFolder << "/socket</listen>\n"
+                        << "<servicedir>" << ServicesFolder() << "</servicedir>\n"
+                        << "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                           "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+  fAddress = "unix:path=" + fFolder + "/socket";
+
+  const char* saved = getenv("DBUS_SESSION_BUS_ADDRESS");
+  fHadAddress = saved != nullptr;
+  fSavedAddress = saved != nullptr ? saved : "";
+  // Programs the bus starts inherit this, so they find the same bus.
+  setenv("DBUS_SESSION_BUS_ADDRESS", fAddress.c_str(), 1);
+
+  std::string configArg = "--config-file=" + config;
+  char* argv[] = {const_cast<char*>("dbus-daemon"), configArg.data(), const_cast<char*>("--nofork"),
+    const_cast<char*>("--nopidfile"), nullptr};
+  if (posix_spawnp(&fDaemon, "dbus-daemon", nullptr, nullptr, argv, environ) != 0) {
+    fDaemon = -1;
+    return;
+  }
+  std::string socket = fFolder + "/socket";
+  if (!WaitFor([&] { return fs::exists(socket); }, 5000))
+    Stop();
+}
+
+PrivateBus::~PrivateBus()
+{
+  Stop();
+  if (fHadAddress)
+    setenv("DBUS_SESSION_BUS_ADDRESS", fSavedAddress.c_str(), 1);
+  else
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  std::error_code ignored;
+  fs::remove_all(fFolder, ignored);
+}
+
+void PrivateBus::Stop()
+{
+  if (fDaemon <= 0)
+    return;
+  kill(fDaemon, SIGTERM);
+  waitpid(fDaemon, nullptr, 0);
+  fDaemon = -1;
+}
+
+std::string HelperPath(const char* name)
+{
+  // The helpers are built beside the test program.
+  return (fs::read_symlink("/proc/self/exe").parent_path() / name).string();
+}
