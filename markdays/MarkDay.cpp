@@ -1,93 +1,11 @@
 #include "MarkDay.h"
 
+#include <MarkupEscape.h>
+
 #include <cstring>
 #include <memory>
-#include <string>
 
 int32 MarkDay::Nr = 0;
-
-namespace {
-
-// The length of the UTF-8 sequence starting at text[i], or 0 when the bytes there are no
-// valid sequence.
-size_t Utf8SequenceLength(const unsigned char* text, size_t length, size_t i)
-{
-  unsigned char lead = text[i];
-  size_t count;
-  uint32 minimum;
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    count = 2;
-    minimum = 0x80;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    count = 3;
-    minimum = 0x800;
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    count = 4;
-    minimum = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + count > length)
-    return 0;
-  uint32 point = lead & (0x3f >> (count - 1));
-  for (size_t k = 1; k < count; k++) {
-    if ((text[i + k] & 0xc0) != 0x80)
-      return 0;
-    point = (point << 6) | (text[i + k] & 0x3f);
-  }
-  if (point < minimum || point > 0x10ffff || (point >= 0xd800 && point <= 0xdfff))
-    return 0;
-  return count;
-}
-
-// Character data that keeps an XML file well-formed whatever the record holds: markup
-// characters become references, control characters XML cannot carry are dropped and bytes
-// that are not UTF-8 become U+FFFD.
-std::string XmlEscape(const char* text)
-{
-  std::string out;
-  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
-  size_t length = strlen(text);
-  for (size_t i = 0; i < length;) {
-    unsigned char c = bytes[i];
-    if (c < 0x80) {
-      switch (c) {
-        case '&':
-          out += "&amp;";
-          break;
-        case '<':
-          out += "&lt;";
-          break;
-        case '>':
-          out += "&gt;";
-          break;
-        case '"':
-          out += "&quot;";
-          break;
-        case '\'':
-          out += "&apos;";
-          break;
-        default:
-          if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r')
-            out += static_cast<char>(c);
-          break;
-      }
-      i++;
-      continue;
-    }
-    size_t count = Utf8SequenceLength(bytes, length, i);
-    if (count == 0) {
-      out += "\xef\xbf\xbd";
-      i++;
-    } else {
-      out.append(text + i, count);
-      i += count;
-    }
-  }
-  return out;
-}
-
-}  // namespace
 
 MarkDay::MarkDay()
     : fNumber(++Nr),
@@ -164,5 +82,6 @@ void MarkDay::PrintToXML(FILE* file)
   if (file == nullptr)
     return;
   fprintf(file, "<MarkDay><hd_r>%s</hd_r><hd_d>%10s</hd_d><hd_c>%s</hd_c></MarkDay>\n",
-          XmlEscape(long2asc(fCode)).c_str(), XmlEscape(fDate).c_str(), XmlEscape(fName.String()).c_str());
+          EscapeMarkup(long2asc(fCode)).c_str(), EscapeMarkup(fDate).c_str(),
+          EscapeMarkup(fName.String()).c_str());
 }
