@@ -47,6 +47,8 @@ const char* status_string(int32_t status)
     case B_BUFFER_OVERFLOW: return "Buffer overflow";
     case B_NO_TRANSLATOR: return "No translator found";
     case B_ILLEGAL_DATA: return "Illegal data";
+    case B_ALREADY_RUNNING: return "Already running";
+    case B_BAD_SCRIPT_SYNTAX: return "Bad script syntax";
   }
   if (status < 0 && status > -4096)
     return strerror(-status);

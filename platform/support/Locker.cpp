@@ -22,11 +22,15 @@ status_t BLocker::LockWithTimeout(bigtime_t timeout)
     return B_OK;
   }
   auto isFree = [this] { return fOwner == -1; };
-  if (timeout == B_INFINITE_TIMEOUT) {
+  fWaiters++;
+  bool got = true;
+  if (timeout == B_INFINITE_TIMEOUT)
     fFree.wait(guard, isFree);
-  } else if (!fFree.wait_for(guard, std::chrono::microseconds(timeout), isFree)) {
+  else
+    got = fFree.wait_for(guard, std::chrono::microseconds(timeout), isFree);
+  fWaiters--;
+  if (!got)
     return timeout == 0 ? B_WOULD_BLOCK : B_TIMED_OUT;
-  }
   fOwner = self;
   fCount = 1;
   return B_OK;
@@ -59,4 +63,10 @@ int32 BLocker::CountLocks() const
 {
   std::lock_guard<std::mutex> guard(fMutex);
   return fCount;
+}
+
+bool BLocker::HasWaiters() const
+{
+  std::lock_guard<std::mutex> guard(fMutex);
+  return fWaiters > 0;
 }

@@ -18,6 +18,7 @@ public:
   bool IsLocked() const;  // held by the calling thread
   thread_id LockingThread() const;
   int32 CountLocks() const;
+  bool HasWaiters() const;  // another thread is blocked in Lock()
   const char* Name() const { return fName; }
 
   BLocker(const BLocker&) = delete;
@@ -29,6 +30,7 @@ private:
   std::condition_variable fFree;
   thread_id fOwner = -1;
   int32 fCount = 0;
+  int32 fWaiters = 0;
 };
 
 // Holds a lock for one scope.

@@ -1,0 +1,96 @@
+#include "app/LooperQueue.h"
+
+#include <Message.h>
+
+#include "app/TokenSpace.h"
+
+#include <chrono>
+
+namespace BPrivate {
+
+LooperQueue::~LooperQueue()
+{
+  Drain();
+}
+
+void LooperQueue::Push(BMessage* message)
+{
+  {
+    std::lock_guard<std::mutex> guard(fMutex);
+    fMessages.push_back(message);
+  }
+  fArrived.notify_one();
+}
+
+bool LooperQueue::TakeAll(std::deque<BMessage*>* batch)
+{
+  std::unique_lock<std::mutex> guard(fMutex);
+  fArrived.wait(guard, [this] { return fClosed || !fMessages.empty(); });
+  if (fClosed)
+    return false;
+  batch->insert(batch->end(), fMessages.begin(), fMessages.end());
+  fMessages.clear();
+  return true;
+}
+
+void LooperQueue::Close()
+{
+  {
+    std::lock_guard<std::mutex> guard(fMutex);
+    fClosed = true;
+  }
+  fArrived.notify_all();
+}
+
+void LooperQueue::Drain()
+{
+  std::deque<BMessage*> left;
+  {
+    std::lock_guard<std::mutex> guard(fMutex);
+    left.swap(fMessages);
+  }
+  for (BMessage* message : left)
+    delete message;
+}
+
+bool LooperQueue::IsEmpty() const
+{
+  std::lock_guard<std::mutex> guard(fMutex);
+  return fMessages.empty();
+}
+
+ReplyPort::ReplyPort() : fToken(TokenSpace::Default().AddPort(this)) {}
+
+ReplyPort::~ReplyPort()
+{
+  TokenSpace::Default().Remove(fToken);
+  delete fReply;
+}
+
+BMessage* ReplyPort::Push(BMessage* message)
+{
+  {
+    std::lock_guard<std::mutex> guard(fMutex);
+    if (fReply == nullptr) {
+      fReply = message;
+      message = nullptr;
+    }
+  }
+  fArrived.notify_one();
+  return message;
+}
+
+BMessage* ReplyPort::Wait(bigtime_t timeout)
+{
+  std::unique_lock<std::mutex> guard(fMutex);
+  auto arrived = [this] { return fReply != nullptr; };
+  if (timeout == B_INFINITE_TIMEOUT)
+    fArrived.wait(guard, arrived);
+  else
+    fArrived.wait_for(guard, std::chrono::microseconds(max_c<bigtime_t>(timeout, 0)), arrived);
+  BMessage* reply = fReply;
+  fReply = nullptr;
+  return reply;
+}
+
+}  // namespace BPrivate

@@ -1,0 +1,61 @@
+#pragma once
+
+// Internal: a looper's message queue (FIFO), safe to fill from any thread.
+
+#include <SupportDefs.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+class BMessage;
+
+namespace BPrivate {
+
+class LooperQueue {
+public:
+  LooperQueue() = default;
+  ~LooperQueue();
+
+  void Push(BMessage* message);  // takes ownership
+  // Waits for messages (or Wake) and moves all of them into batch; false once woken for good.
+  bool TakeAll(std::deque<BMessage*>* batch);
+  // Makes TakeAll return false from now on.
+  void Close();
+  // Deletes what is still queued (each message answers a waiting sender B_NO_REPLY).
+  void Drain();
+  bool IsEmpty() const;
+
+  LooperQueue(const LooperQueue&) = delete;
+  LooperQueue& operator=(const LooperQueue&) = delete;
+
+private:
+  mutable std::mutex fMutex;
+  std::condition_variable fArrived;
+  std::deque<BMessage*> fMessages;
+  bool fClosed = false;
+};
+
+// Where a synchronous send waits for its one answer.
+class ReplyPort {
+public:
+  ReplyPort();
+  ~ReplyPort();
+
+  int32 Token() const { return fToken; }
+  // Keeps the first answer; returns a later one for the caller to delete (outside its locks).
+  BMessage* Push(BMessage* message);
+  // The answer (owned by the caller), or null when none came in time.
+  BMessage* Wait(bigtime_t timeout);
+
+  ReplyPort(const ReplyPort&) = delete;
+  ReplyPort& operator=(const ReplyPort&) = delete;
+
+private:
+  std::mutex fMutex;
+  std::condition_variable fArrived;
+  BMessage* fReply = nullptr;
+  int32 fToken;
+};
+
+}  // namespace BPrivate
