@@ -82,11 +82,11 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs, int stepMs)
 std::string SourcePath(const std::string& relative)
 {
   const char* root = getenv("CLV_SOURCE_DIR");
-  return std::string(root ? root : ".") + "/" + relative;
+  return std::string(root ? root : CLV_TESTS_SOURCE_ROOT) + "/" + relative;
 }
 
 std::string BuildPath(const std::string& relative)
 {
   const char* root = getenv("CLV_TEST_BINARY_DIR");
-  return std::string(root ? root : ".") + "/" + relative;
+  return std::string(root ? root : CLV_TESTS_BINARY_ROOT) + "/" + relative;
 }
