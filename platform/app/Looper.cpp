@@ -358,6 +358,11 @@ thread_id BLooper::Thread() const
   return fRunState->thread;
 }
 
+BLooper* BLooper::LooperForThread(thread_id thread)
+{
+  return TokenSpace::Default().LooperOfThread(thread);
+}
+
 bool BLooper::IsRunning() const
 {
   std::lock_guard<std::mutex> guard(fRunState->mutex);

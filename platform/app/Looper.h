@@ -60,6 +60,8 @@ public:
 
   thread_id Thread() const;
   bool IsRunning() const;
+  // The looper whose loop runs on that thread (the application's included), or null.
+  static BLooper* LooperForThread(thread_id thread);
 
   BHandler* ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
     const char* property) override;

@@ -57,6 +57,7 @@ void TokenSpace::ClearLooper(int32 token)
   it->second.looper = nullptr;
   it->second.looperToken = -1;
   it->second.isWindow = false;
+  it->second.thread = -1;
   it->second.queue.reset();
   it->second.lock.reset();
 }
@@ -166,6 +167,18 @@ thread_id TokenSpace::ThreadOf(int32 looperToken) const
   std::lock_guard<std::mutex> guard(fMutex);
   auto it = fEntries.find(looperToken);
   return it == fEntries.end() ? -1 : it->second.thread;
+}
+
+BLooper* TokenSpace::LooperOfThread(thread_id thread) const
+{
+  if (thread < 0)
+    return nullptr;
+  std::lock_guard<std::mutex> guard(fMutex);
+  for (const auto& [token, entry] : fEntries) {
+    if (entry.looper != nullptr && entry.thread == thread)
+      return entry.looper;
+  }
+  return nullptr;
 }
 
 std::vector<int32> TokenSpace::WindowTokens() const

@@ -46,6 +46,7 @@ public:
   BLooper* LooperFor(int32 looperToken) const;  // only to be used while holding its lock
   std::shared_ptr<BLocker> LockOf(int32 looperToken) const;
   thread_id ThreadOf(int32 looperToken) const;
+  BLooper* LooperOfThread(thread_id thread) const;  // the looper whose loop runs on it, or null
   std::vector<int32> WindowTokens() const;  // in creation order
 
 private:

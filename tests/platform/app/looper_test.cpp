@@ -122,4 +122,41 @@ TEST_F(LooperFixture, SendToQuitLooperFailsAtOnce)
   EXPECT_FALSE(messenger.LockTarget());
 }
 
+// Looks up the looper of the thread it runs on, as a modal loop does before blocking it.
+class ThreadLooperProbe : public BHandler {
+public:
+  ThreadLooperProbe() : BHandler("probe") {}
+  void MessageReceived(BMessage*) override { fFound = BLooper::LooperForThread(find_thread(nullptr)); }
+  std::atomic<BLooper*> fFound{nullptr};
+};
+
+TEST_F(LooperFixture, LooperForThreadFindsTheLooperOfItsOwnThreadOnly)
+{
+  ThreadLooperProbe* probe = new ThreadLooperProbe;
+  BLooper* other = new BLooper("other looper");
+  ASSERT_GE(other->Run(), 0);
+  ASSERT_TRUE(fLooper->Lock());
+  fLooper->AddHandler(probe);
+  fLooper->Unlock();
+  ASSERT_EQ(fLooper->PostMessage('PROB', probe), B_OK);
+  ASSERT_TRUE(WaitFor([probe] { return probe->fFound.load() != nullptr; }));
+  EXPECT_EQ(probe->fFound.load(), fLooper);
+
+  EXPECT_EQ(BLooper::LooperForThread(fLooperThread), fLooper);
+  EXPECT_EQ(BLooper::LooperForThread(other->Thread()), other);
+  EXPECT_EQ(BLooper::LooperForThread(find_thread(nullptr)), nullptr) << "the test thread runs no loop";
+  EXPECT_EQ(BLooper::LooperForThread(-1), nullptr);
+
+  thread_id otherThread = other->Thread();
+  ASSERT_TRUE(other->Lock());
+  other->Quit();
+  EXPECT_EQ(BLooper::LooperForThread(otherThread), nullptr) << "a quit looper is forgotten";
+  EXPECT_EQ(BLooper::LooperForThread(fLooperThread), fLooper);
+
+  ASSERT_TRUE(fLooper->Lock());
+  fLooper->RemoveHandler(probe);
+  fLooper->Unlock();
+  delete probe;
+}
+
 }  // namespace
