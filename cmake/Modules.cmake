@@ -44,10 +44,20 @@ function(clv_test_folder dir)
   string(REPLACE "/" "_" name "test_${rel}")
   string(REPLACE "/" ";" labels "${rel}")
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE clv_testsupport calvoria_core platform GTest::gtest_main GTest::gmock)
+  # main() comes from clv_testsupport: it gives the process a private home in the build tree.
+  target_link_libraries(${name} PRIVATE clv_testsupport calvoria_core platform GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${dir})
   clv_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
-    PROPERTIES LABELS "${labels}" TIMEOUT 120
-    ENVIRONMENT "PLATFORM_DISPLAY=headless;CLV_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};CLV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
+  # The properties go on from a file of our own, read after the list of discovered tests:
+  # through gtest_discover_tests, list values (labels, environment) are split into name/value
+  # pairs, and only the first label and the first variable would be set.
+  set(environment "PLATFORM_DISPLAY=headless;CLV_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};CLV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(WRITE ${properties_file}
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES TIMEOUT 120\n"
+    "    LABELS [==[${labels}]==] ENVIRONMENT [==[${environment}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()

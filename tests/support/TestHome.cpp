@@ -16,9 +16,14 @@ const char* kUnset = "\x01";
 const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"};
 }  // namespace
 
-TestHome::TestHome()
+TestHome::TestHome() : TestHome(fs::temp_directory_path().string())
 {
-  std::string pattern = (fs::temp_directory_path() / "clv-home-XXXXXX").string();
+}
+
+TestHome::TestHome(const std::string& parent)
+{
+  fs::create_directories(parent);
+  std::string pattern = (fs::path(parent) / "clv-home-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr)
     throw std::runtime_error("TestHome: mkdtemp failed; is the temporary folder writable?");
   fRoot = pattern;

@@ -9,6 +9,8 @@
 class TestHome {
 public:
   TestHome();
+  // The same, with the temporary folder made inside parent (created as needed).
+  explicit TestHome(const std::string& parent);
   ~TestHome();
 
   const std::string& Path() const { return fRoot; }        // the home folder
