@@ -28,7 +28,8 @@ class BString;
 // Used from the main window's thread only; no lock.
 class Prefs {
 public:
-  // The string reads take a buffer of kMaxStr bytes; the text read always ends in it.
+  // The string reads take a buffer of kMaxStr bytes; the text read always ends in it (at most
+  // kMaxStr - 1 bytes of the attribute are taken).
   static constexpr size_t kMaxStr = 256;
 
   static Prefs* getSTPrefs();
@@ -44,7 +45,8 @@ public:
   bool Save();     // every key but "ask_by_start"
   bool SaveWin();  // "m_win_rect", "show_expand", "window_tab", "time_style", "use_haiku_locale"
 
-  // A missing attribute is created with the default; any other failure sets LoadError.
+  // A missing attribute is created with the default; any other failure leaves the default in
+  // the member and sets LoadError. A shorter attribute fills only its own bytes of the member.
   bool GetInt(const char* key, int32* member, const int32* defaultValue);
   bool GetBool(const char* key, bool* member, const bool* defaultValue);
   bool GetRect(const char* key, BRect* member, const BRect* defaultValue);
@@ -98,7 +100,11 @@ private:
   void SetDefaults();
   void OpenSettingsFile();
   void CloseSettingsFile();
+  // The typed reads and writes share these: data is width bytes of the member; a missing
+  // attribute takes the default (defaultWidth bytes are stored).
   bool ReadAttr(const char* key, type_code type, void* data, size_t width, const void* defaultValue,
     size_t defaultWidth);
   bool WriteAttr(const char* key, type_code type, const void* data, size_t width);
+  bool WriteDefault(const char* key, type_code type, const void* defaultValue, size_t width);
+  bool ReadFailed(const char* key, status_t status);
 };
