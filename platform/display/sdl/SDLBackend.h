@@ -1,0 +1,14 @@
+#pragma once
+
+// Internal: real windows through SDL2. One display thread owns every SDL call; it sleeps in
+// SDL_WaitEvent, and other threads hand it work through a queue and a wake-up event.
+
+#include <memory>
+#include <string>
+
+#include "display/Backend.h"
+
+namespace SDLBackend {
+// The backend, or null (with the reason) when SDL cannot open a display.
+std::unique_ptr<Backend> Create(std::string* error);
+}

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <GraphicsDefs.h>
+#include <SupportDefs.h>
+
+// Key bytes: the first byte of a key message's "bytes" for the keys without a character.
+enum {
+  B_BACKSPACE = 0x08,
+  B_RETURN = 0x0a,
+  B_ENTER = 0x0a,
+  B_SPACE = 0x20,
+  B_TAB = 0x09,
+  B_ESCAPE = 0x1b,
+  B_SUBSTITUTE = 0x1a,
+  B_LEFT_ARROW = 0x1c,
+  B_RIGHT_ARROW = 0x1d,
+  B_UP_ARROW = 0x1e,
+  B_DOWN_ARROW = 0x1f,
+  B_INSERT = 0x05,
+  B_DELETE = 0x7f,
+  B_HOME = 0x01,
+  B_END = 0x04,
+  B_PAGE_UP = 0x0b,
+  B_PAGE_DOWN = 0x0c,
+  B_FUNCTION_KEY = 0x10,
+};
+
+// Raw key codes ("key") of the function keys, for B_FUNCTION_KEY messages.
+enum {
+  B_F1_KEY = 0x02,
+  B_F2_KEY, B_F3_KEY, B_F4_KEY, B_F5_KEY, B_F6_KEY, B_F7_KEY, B_F8_KEY, B_F9_KEY, B_F10_KEY,
+  B_F11_KEY, B_F12_KEY,
+};
+
+// Modifier bits. On Linux the command key is Ctrl (so menu shortcuts read Ctrl+Q), Alt is the
+// option key and the Super key is the control key.
+enum {
+  B_SHIFT_KEY = 0x00000001,
+  B_COMMAND_KEY = 0x00000002,
+  B_CONTROL_KEY = 0x00000004,
+  B_CAPS_LOCK = 0x00000008,
+  B_SCROLL_LOCK = 0x00000010,
+  B_NUM_LOCK = 0x00000020,
+  B_OPTION_KEY = 0x00000040,
+  B_MENU_KEY = 0x00000080,
+  B_LEFT_SHIFT_KEY = 0x00000100,
+  B_RIGHT_SHIFT_KEY = 0x00000200,
+  B_LEFT_COMMAND_KEY = 0x00000400,
+  B_RIGHT_COMMAND_KEY = 0x00000800,
+  B_LEFT_CONTROL_KEY = 0x00001000,
+  B_RIGHT_CONTROL_KEY = 0x00002000,
+  B_LEFT_OPTION_KEY = 0x00004000,
+  B_RIGHT_OPTION_KEY = 0x00008000,
+};
+
+enum {
+  B_PRIMARY_MOUSE_BUTTON = 0x01,
+  B_SECONDARY_MOUSE_BUTTON = 0x02,
+  B_TERTIARY_MOUSE_BUTTON = 0x04,
+};
+
+// The current state of the modifier keys and of the keyboard, as the display last saw it.
+struct key_info {
+  uint32 modifiers;
+  uint8 key_states[16];
+};
+uint32 modifiers();
+status_t get_key_info(key_info* info);
+
+enum alignment {
+  B_ALIGN_LEFT,
+  B_ALIGN_RIGHT,
+  B_ALIGN_CENTER,
+  B_ALIGN_HORIZONTAL_CENTER = B_ALIGN_CENTER,
+  B_ALIGN_HORIZONTAL_UNSET = -1,
+  B_ALIGN_USE_FULL_WIDTH = -2,
+};
+
+enum vertical_alignment {
+  B_ALIGN_TOP = 0x10,
+  B_ALIGN_MIDDLE = 0x20,
+  B_ALIGN_BOTTOM = 0x30,
+  B_ALIGN_VERTICAL_CENTER = B_ALIGN_MIDDLE,
+  B_ALIGN_VERTICAL_UNSET = -1,
+  B_ALIGN_NO_VERTICAL = B_ALIGN_VERTICAL_UNSET,
+  B_ALIGN_USE_FULL_HEIGHT = -2,
+};
+
+enum orientation {
+  B_HORIZONTAL,
+  B_VERTICAL,
+};
+
+enum border_style {
+  B_PLAIN_BORDER,
+  B_FANCY_BORDER,
+  B_NO_BORDER,
+};
+
+enum color_which {
+  B_NO_COLOR = 0,
+  B_PANEL_BACKGROUND_COLOR = 1,
+  B_PANEL_TEXT_COLOR = 10,
+  B_DOCUMENT_BACKGROUND_COLOR = 11,
+  B_DOCUMENT_TEXT_COLOR = 12,
+  B_CONTROL_BACKGROUND_COLOR = 13,
+  B_CONTROL_TEXT_COLOR = 14,
+  B_CONTROL_BORDER_COLOR = 15,
+  B_CONTROL_HIGHLIGHT_COLOR = 16,
+  B_CONTROL_MARK_COLOR = 27,
+  B_NAVIGATION_BASE_COLOR = 4,
+  B_NAVIGATION_PULSE_COLOR = 17,
+  B_SHINE_COLOR = 18,
+  B_SHADOW_COLOR = 19,
+  B_TOOL_TIP_BACKGROUND_COLOR = 20,
+  B_TOOL_TIP_TEXT_COLOR = 21,
+  B_TOOLTIP_BACKGROUND_COLOR = B_TOOL_TIP_BACKGROUND_COLOR,
+  B_TOOLTIP_TEXT_COLOR = B_TOOL_TIP_TEXT_COLOR,
+  B_MENU_BACKGROUND_COLOR = 2,
+  B_MENU_SELECTED_BACKGROUND_COLOR = 6,
+  B_MENU_SELECTION_BACKGROUND_COLOR = B_MENU_SELECTED_BACKGROUND_COLOR,
+  B_MENU_ITEM_TEXT_COLOR = 7,
+  B_MENU_SELECTED_ITEM_TEXT_COLOR = 8,
+  B_MENU_SELECTED_BORDER_COLOR = 9,
+  B_SUCCESS_COLOR = 100,
+  B_FAILURE_COLOR = 101,
+  B_WINDOW_TAB_COLOR = 3,
+  B_WINDOW_TEXT_COLOR = 22,
+  B_WINDOW_INACTIVE_TAB_COLOR = 23,
+  B_WINDOW_INACTIVE_TEXT_COLOR = 24,
+  B_KEYBOARD_NAVIGATION_COLOR = B_NAVIGATION_BASE_COLOR,
+};
+
+// The desktop's colour for a role; unknown roles give the panel background.
+rgb_color ui_color(color_which which);
+
+// Lightens the colour for tints below 1 (0 gives white) and darkens it above 1 (2 gives black).
+rgb_color tint_color(rgb_color color, float tint);
+
+const float B_LIGHTEN_MAX_TINT = 0.0f;
+const float B_LIGHTEN_2_TINT = 0.385f;
+const float B_LIGHTEN_1_TINT = 0.590f;
+const float B_NO_TINT = 1.0f;
+const float B_DARKEN_1_TINT = 1.147f;
+const float B_DARKEN_2_TINT = 1.295f;
+const float B_DARKEN_3_TINT = 1.407f;
+const float B_DARKEN_4_TINT = 1.555f;
+const float B_DARKEN_MAX_TINT = 2.0f;
+const float B_DISABLED_LABEL_TINT = 0.5f;
+const float B_HIGHLIGHT_BACKGROUND_TINT = 0.7f;
+const float B_DISABLED_MARK_TINT = B_LIGHTEN_2_TINT;
+
+// Workspace selector of window constructors.
+const uint32 B_CURRENT_WORKSPACE = 0;
+const uint32 B_ALL_WORKSPACES = 0xffffffff;
