@@ -1,0 +1,114 @@
+#include "LangFolder.h"
+
+#include "LanguageNames.h"
+
+#include <Entry.h>
+#include <File.h>
+#include <Node.h>
+#include <Path.h>
+
+#include <cstdio>
+#include <cstring>
+
+#ifndef CLV_DATADIR
+#define CLV_DATADIR "/usr/local/share/calvoria"
+#endif
+
+namespace {
+
+// Linux names the running executable here; the link resolves to its real path.
+const char* const kSelfExecutable = "/proc/self/exe";
+
+}  // namespace
+
+LangFolder::LangFolder(const char* programFolder, const char* dataFolder) : fStatus(B_NO_INIT)
+{
+  if (programFolder != nullptr && programFolder[0] != '\0') {
+    BString base(programFolder);
+    if (TryFolder(BString(base) << "/Dictionaries") == B_OK)
+      return;
+    if (TryFolder(BString(base) << "/Language/Dictionaries") == B_OK)
+      return;
+  }
+  if (dataFolder != nullptr && dataFolder[0] != '\0')
+    TryFolder(BString(dataFolder));
+}
+
+status_t LangFolder::TryFolder(const BString& path)
+{
+  printf("KZLangMenu: '%s'\n", path.String());
+  fStatus = fFolder.SetTo(path.String());
+  if (fStatus != B_OK) {
+    printf("oops: %ld \n", static_cast<long>(fStatus));
+    fPath = "";
+    return fStatus;
+  }
+  fPath = path;
+  return B_OK;
+}
+
+const char* LangFolder::InstalledFolder()
+{
+  return CLV_DATADIR "/Dictionaries";
+}
+
+BString LangFolder::ProgramFolder()
+{
+  BEntry executable(kSelfExecutable, true);
+  BPath path;
+  BPath folder;
+  if (executable.InitCheck() != B_OK || executable.GetPath(&path) != B_OK
+    || path.GetParent(&folder) != B_OK)
+    return BString();
+  return BString(folder.Path());
+}
+
+bool LangFolder::IsReadable(const BEntry& entry, const char* leaf)
+{
+  BFile file(&entry, B_READ_ONLY);
+  if (file.InitCheck() != B_OK) {
+    printf("..ooops cant open\n");
+    return false;
+  }
+  off_t size = 0;
+  file.GetSize(&size);
+  printf(": '%s'  %ld Bytes\n", leaf, static_cast<long>(size));
+  // Only whether anything can be read matters here; the contents are loaded on choice.
+  char probe[64];
+  ssize_t got = file.Read(probe, sizeof(probe));
+  if (got <= 0) {
+    printf(" can't read %d ", static_cast<int>(got));
+    return false;
+  }
+  return true;
+}
+
+std::vector<LangFolder::Dictionary> LangFolder::Scan(const char* appName, const char* lastLanguage)
+{
+  std::vector<Dictionary> found;
+  if (fStatus != B_OK)
+    return found;
+  BString prefix(appName != nullptr ? appName : "");
+  const char* last = lastLanguage != nullptr ? lastLanguage : "";
+  fFolder.Rewind();
+  BEntry entry;
+  while (fFolder.GetNextEntry(&entry) == B_OK) {
+    BNode node;
+    if (node.SetTo(&entry) != B_OK || !node.IsFile())
+      continue;
+    BPath path;
+    if (entry.GetPath(&path) != B_OK || path.Leaf() == nullptr)
+      continue;
+    BString leaf(path.Leaf());
+    if (leaf.IFindFirst(prefix.String()) != 0)
+      continue;
+    if (!IsReadable(entry, leaf.String()))
+      continue;
+    char name[kLanguageNameLength];
+    LanguageNameFor(leaf.String(), name);
+    BString full(path.Path());
+    bool selected = last[0] != '\0' && full.FindFirst(last) >= 0;
+    found.push_back(Dictionary{BString(name), full, selected});
+  }
+  return found;
+}
