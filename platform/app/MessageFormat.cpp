@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cinttypes>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 namespace BPrivate {
 
@@ -270,6 +272,7 @@ status_t MessageFormat::Parse(const char* buffer, size_t size, int32 depth, BMes
     return B_BAD_DATA;
 
   BMessage parsed(what);
+  std::unordered_set<std::string_view> names;
   for (uint32 f = 0; f < fieldCount; f++) {
     uint32 type, itemCount;
     uint8 fieldFlags, nameLength;
@@ -282,10 +285,10 @@ status_t MessageFormat::Parse(const char* buffer, size_t size, int32 depth, BMes
     bool fixedSize = (fieldFlags & kFieldFixedSize) != 0;
     if ((FixedSize(type) > 0 && !fixedSize) || (IsKnownVariable(type) && fixedSize))
       return B_BAD_DATA;
-    std::string fieldName(name, nameLength);
-    if (parsed.FindField(fieldName.c_str()) != nullptr)
+    // A set, not a scan of the fields so far: a peer's message with many fields stays linear.
+    if (!names.emplace(name, nameLength).second)
       return B_BAD_DATA;
-    parsed.fFields.push_back(BMessage::Field{fieldName, type, fixedSize, {}});
+    parsed.fFields.push_back(BMessage::Field{std::string(name, nameLength), type, fixedSize, {}});
     // Items are read one by one, so a huge count runs out of buffer before it costs memory.
     for (uint32 i = 0; i < itemCount; i++) {
       uint32 itemSize;

@@ -3,11 +3,17 @@
 #include <Messenger.h>
 #include <OS.h>
 
+#include <TestHome.h>
+
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -119,27 +125,189 @@ TEST(MessageFlatten, EveryTypeRoundTrips)
   EXPECT_STREQ(property, "View");
 }
 
-TEST(MessageFlatten, HeaderCarriesReturnAddressAndReplyState)
+// Flattens each message it receives as it arrives (header state included), then answers it.
+class Flattener : public BHandler {
+public:
+  Flattener() : BHandler("flattener") {}
+  void MessageReceived(BMessage* message) override
+  {
+    std::string bytes;
+    message->Flatten(&bytes);
+    {
+      std::lock_guard<std::mutex> guard(fMutex);
+      fBytes.push_back(bytes);
+    }
+    BMessage reply('ANSR');
+    message->SendReply(&reply);
+  }
+  std::vector<std::string> Bytes()
+  {
+    std::lock_guard<std::mutex> guard(fMutex);
+    return fBytes;
+  }
+
+private:
+  std::mutex fMutex;
+  std::vector<std::string> fBytes;
+};
+
+// Catches the replies sent to it.
+class ReplyCatcher : public BHandler {
+public:
+  ReplyCatcher() : BHandler("catcher") {}
+  void MessageReceived(BMessage* message) override
+  {
+    if (message->what == 'ANSR')
+      fAnswers++;
+  }
+  std::atomic<int> fAnswers{0};
+};
+
+class FlattenDelivered : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    fLooper = new BLooper("flatten delivered");
+    fFlattener = new Flattener;
+    fCatcher = new ReplyCatcher;
+    fLooper->AddHandler(fFlattener);
+    fLooper->AddHandler(fCatcher);
+    ASSERT_GE(fLooper->Run(), 0);
+  }
+  void TearDown() override
+  {
+    ASSERT_TRUE(fLooper->Lock());
+    fLooper->RemoveHandler(fFlattener);
+    fLooper->RemoveHandler(fCatcher);
+    fLooper->Quit();
+    delete fFlattener;
+    delete fCatcher;
+  }
+  BMessage Delivered(size_t index)
+  {
+    EXPECT_TRUE(WaitFor([&] { return fFlattener->Bytes().size() > index; }));
+    std::string bytes = fFlattener->Bytes().at(index);
+    BMessage back;
+    EXPECT_EQ(back.Unflatten(bytes.data(), static_cast<ssize_t>(bytes.size())), B_OK);
+    return back;
+  }
+
+  BLooper* fLooper = nullptr;
+  Flattener* fFlattener = nullptr;
+  ReplyCatcher* fCatcher = nullptr;
+};
+
+TEST_F(FlattenDelivered, ReturnAddressReadBackStillReachesTheReplyHandler)
 {
-  BLooper* looper = new BLooper("return");
-  BMessenger target(nullptr, looper);
-  BMessage message('HEAD');
+  BMessage message('ASYN');
+  ASSERT_EQ(BMessenger(fFlattener).SendMessage(&message, fCatcher), B_OK);
+  BMessage back = Delivered(0);
+  EXPECT_FALSE(back.IsSourceWaiting());
+  EXPECT_FALSE(back.IsReply());
+  BMessenger returnAddress = back.ReturnAddress();
+  EXPECT_EQ(returnAddress, BMessenger(fCatcher));
+  EXPECT_TRUE(returnAddress.IsTargetLocal());
+  ASSERT_TRUE(WaitFor([this] { return fCatcher->fAnswers.load() == 1; }));
+  // The address read back from the bytes is as good as the one the looper delivered.
+  ASSERT_EQ(back.SendReply('ANSR'), B_OK);
+  EXPECT_TRUE(WaitFor([this] { return fCatcher->fAnswers.load() == 2; }));
+}
+
+TEST_F(FlattenDelivered, WaitingSenderAndReplyFlagsSurvive)
+{
+  BMessage request('SYNC');
   BMessage reply;
-  // A message as it leaves a synchronous send: return address and waiting flag in the header.
-  struct Access;
+  ASSERT_EQ(BMessenger(fFlattener).SendMessage(&request, &reply), B_OK);
+  EXPECT_EQ(reply.what, 'ANSR');
+  BMessage back = Delivered(0);
+  EXPECT_TRUE(back.IsSourceWaiting());
+  EXPECT_FALSE(back.IsReply());
+  EXPECT_EQ(back.ReturnAddress().Team(), current_team());
+
+  std::string bytes;
+  ASSERT_EQ(reply.Flatten(&bytes), B_OK);
+  BMessage replyBack;
+  ASSERT_EQ(replyBack.Unflatten(bytes.data(), static_cast<ssize_t>(bytes.size())), B_OK);
+  EXPECT_TRUE(replyBack.IsReply());
+  EXPECT_EQ(replyBack.what, 'ANSR');
+}
+
+std::string Hex(const std::string& bytes)
+{
+  std::string out;
+  char two[4];
+  for (unsigned char c : bytes) {
+    snprintf(two, sizeof(two), "%02x ", c);
+    out += two;
+  }
+  return out;
+}
+
+std::string Bytes(std::initializer_list<uint8> values)
+{
+  return std::string(values.begin(), values.end());
+}
+
+// The worked examples of docs/protocol.md, byte for byte: other programs depend on them.
+TEST(MessageFlatten, WritesTheDocumentedBytes)
+{
+  const std::string kOneInt32 = Bytes({0x43, 0x4c, 0x56, 0x4d, 0x01, 0x00, 0x00, 0x00, 0x20, 0x45, 0x4e,
+    0x4f, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+    0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x47, 0x4e, 0x4f, 0x4c, 0x01, 0x01, 0x6e, 0x01,
+    0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00});
+  const std::string kPair = Bytes({0x43, 0x4c, 0x56, 0x4d, 0x01, 0x00, 0x00, 0x00, 0x52, 0x49, 0x41, 0x50,
+    0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+    0x00, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x52, 0x54, 0x53, 0x43, 0x00, 0x01, 0x73, 0x01,
+    0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x68, 0x69, 0x00, 0x47, 0x4e, 0x53, 0x4d, 0x00, 0x01,
+    0x6d, 0x01, 0x00, 0x00, 0x00, 0x14, 0x00, 0x00, 0x00, 0x78, 0x56, 0x34, 0x12, 0x03, 0x00, 0x00,
+    0x00, 0xfe, 0xff, 0xff, 0xff, 0x04, 0x00, 0x00, 0x00, 0x3a, 0x31, 0x2e, 0x35, 0x47, 0x47, 0x53,
+    0x4d, 0x00, 0x01, 0x69, 0x01, 0x00, 0x00, 0x00, 0x24, 0x00, 0x00, 0x00, 0x43, 0x4c, 0x56, 0x4d,
+    0x01, 0x00, 0x00, 0x00, 0x20, 0x20, 0x4e, 0x49, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+    0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
+
+  BMessage one('ONE ');
+  one.AddInt32("n", 5);
+  EXPECT_EQ(Hex(Flat(one)), Hex(kOneInt32));
+
+  BMessage pair('PAIR');
+  pair.AddString("s", "hi");
+  pair.AddMessenger("m", BMessenger(BPrivate::messenger_address{0x12345678, 3, B_PREFERRED_TOKEN, ":1.5"}));
+  BMessage inner('IN  ');
+  pair.AddMessage("i", &inner);
+  EXPECT_EQ(Hex(Flat(pair)), Hex(kPair));
+
+  BMessage back;
+  ASSERT_EQ(back.Unflatten(kPair.data(), static_cast<ssize_t>(kPair.size())), B_OK);
+  EXPECT_TRUE(back.IsEqualTo(pair));
+  BMessenger messenger;
+  ASSERT_EQ(back.FindMessenger("m", &messenger), B_OK);
+  EXPECT_EQ(messenger.Team(), 0x12345678);
+  EXPECT_EQ(messenger.Address().handler, B_PREFERRED_TOKEN);
+  EXPECT_STREQ(messenger.Address().bus.String(), ":1.5");
+}
+
+// A peer may send a message with very many fields; reading it back must not degrade (names are
+// checked for duplicates through a set) and must keep every field in its order.
+TEST(MessageFlatten, WideMessageReadsBackCompletely)
+{
+  constexpr int32 kFields = 20000;
   std::string bytes;
   {
-    BMessage sent('HEAD');
-    sent.AddInt32("x", 1);
-    ASSERT_EQ(sent.Flatten(&bytes), B_OK);
+    BMessage wide('WIDE');
+    for (int32 i = 0; i < kFields; i++)
+      wide.AddInt32(("f" + std::to_string(i)).c_str(), i);
+    ASSERT_EQ(wide.Flatten(&bytes), B_OK);
   }
   BMessage back;
   ASSERT_EQ(back.Unflatten(bytes.data(), static_cast<ssize_t>(bytes.size())), B_OK);
-  EXPECT_FALSE(back.IsReply());
-  EXPECT_FALSE(back.IsSourceWaiting());
-  EXPECT_FALSE(back.WasDelivered());
-  EXPECT_EQ(back.ReturnAddress().Team(), -1);
-  looper->Quit();
+  ASSERT_EQ(back.CountNames(B_ANY_TYPE), kFields);
+  for (int32 i : {0, 1, kFields / 2, kFields - 1}) {
+    const char* name = nullptr;
+    type_code type = 0;
+    ASSERT_EQ(back.GetInfo(B_INT32_TYPE, i, &name, &type), B_OK);
+    EXPECT_EQ(name, "f" + std::to_string(i));
+  }
+  EXPECT_EQ(back.GetInt32(("f" + std::to_string(kFields - 1)).c_str(), -1), kFields - 1);
 }
 
 TEST(MessageFlatten, UnflattenReplacesEverything)
@@ -160,6 +328,9 @@ struct MalformedCase {
   const char* label;
   std::function<std::string()> build;
 };
+
+// How deep messages may nest, the outermost one counted (docs/protocol.md).
+constexpr int kMaxDepth = 32;
 
 // Offsets of the fixed header (docs/protocol.md).
 constexpr size_t kVersionAt = 4;
@@ -262,8 +433,49 @@ const MalformedCase kMalformed[] = {
      PutU32(b, b.size() - 4, 5);  // bus length claims bytes the item does not have
      return b;
    }},
-  {"nesting deeper than the limit", [] { return Nested(40); }},
+  {"nesting deeper than the limit", [] { return Nested(kMaxDepth); }},
+  {"nesting far deeper than the limit", [] { return Nested(200); }},
+  {"fixed-size items of two sizes", [] {
+     BMessage m('FIXD');
+     m.AddData("d", 'BLOB', "abcd", 4, true);
+     m.AddData("d", 'BLOB', "efgh", 4, true);
+     std::string b = Flat(m);
+     PutU32(b, b.size() - 8, 3);  // the second item claims 3 bytes, and has them
+     return b.substr(0, b.size() - 1);
+   }},
+  {"bus address over 255 bytes", [] {
+     std::string b = OneInt32();
+     PutU32(b, kBusLengthAt, 256);
+     return b.substr(0, kBusLengthAt + 4) + std::string(256, 'b') + b.substr(kBusLengthAt + 4);
+   }},
+  {"bus address with a null byte", [] {
+     std::string b = OneInt32();
+     PutU32(b, kBusLengthAt, 3);
+     return b.substr(0, kBusLengthAt + 4) + std::string(":1\0", 3) + b.substr(kBusLengthAt + 4);
+   }},
+  {"specifier index past the specifiers", [] {
+     BMessage m('SPEC');
+     m.AddSpecifier("Window", 1);
+     std::string b = Flat(m);
+     PutU32(b, kSpecifierAt, 1);
+     return b;
+   }},
+  {"nested message with bytes after its end", [] {
+     BMessage inner('INNR');
+     BMessage m('OUTR');
+     m.AddMessage("m", &inner);
+     std::string b = Flat(m);
+     size_t sizeAt = b.rfind("CLVM") - 4;
+     uint32 size = static_cast<uint8>(b[sizeAt]);
+     PutU32(b, sizeAt, size + 1);
+     return b + "x";
+   }},
 };
+
+void PrintTo(const MalformedCase& c, std::ostream* out)
+{
+  *out << c.label;
+}
 
 class MalformedBuffers : public ::testing::TestWithParam<MalformedCase> {};
 
@@ -277,11 +489,20 @@ TEST_P(MalformedBuffers, AreRefusedAndLeaveTheMessageAlone)
   EXPECT_STREQ(message.GetString("mine"), "yes");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MalformedBuffers, ::testing::ValuesIn(kMalformed));
+std::string CaseName(const ::testing::TestParamInfo<MalformedCase>& info)
+{
+  std::string name;
+  for (const char* c = info.param.label; *c != '\0'; c++)
+    name += isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MalformedBuffers, ::testing::ValuesIn(kMalformed), CaseName);
 
 TEST(MessageFlatten, NestingUpToTheLimitIsAccepted)
 {
-  std::string bytes = Nested(30);
+  // Nested(n) is n + 1 messages deep, the outermost one counted.
+  std::string bytes = Nested(kMaxDepth - 1);
   BMessage message;
   EXPECT_EQ(message.Unflatten(bytes.data(), static_cast<ssize_t>(bytes.size())), B_OK);
 }
