@@ -25,4 +25,7 @@ bool FilterMouse(BWindow* window, BMessage* message, BView* under);
 // The window hides or is about to be destroyed: tool tips and menus that belong to it go away.
 void WindowGone(BWindow* window);
 
+// The window whose looper runs on the calling thread, or null.
+BWindow* CallerWindow();
+
 }  // namespace BPrivate::widgets

@@ -1,0 +1,64 @@
+#include <Invoker.h>
+
+#include <Handler.h>
+#include <Looper.h>
+#include <Message.h>
+
+BInvoker::BInvoker() = default;
+
+BInvoker::BInvoker(BMessage* message, const BHandler* handler, const BLooper* looper)
+    : fMessage(message) {
+  SetTarget(handler, looper);
+}
+
+BInvoker::BInvoker(BMessage* message, BMessenger target) : fMessage(message) {
+  SetTarget(target);
+}
+
+BInvoker::~BInvoker() { delete fMessage; }
+
+status_t BInvoker::SetMessage(BMessage* message) {
+  if (message != fMessage) {
+    delete fMessage;
+    fMessage = message;
+  }
+  return B_OK;
+}
+
+uint32 BInvoker::Command() const { return fMessage ? fMessage->what : 0; }
+
+status_t BInvoker::SetTarget(const BHandler* handler, const BLooper* looper) {
+  if (!handler && !looper) {
+    fMessenger = BMessenger();
+    fTargetSet = false;
+    return B_OK;
+  }
+  status_t result = B_OK;
+  fMessenger = BMessenger(handler, looper, &result);
+  fTargetSet = true;
+  return result;
+}
+
+status_t BInvoker::SetTarget(BMessenger messenger) {
+  fMessenger = messenger;
+  fTargetSet = messenger.IsValid();
+  return B_OK;
+}
+
+BHandler* BInvoker::Target(BLooper** looper) const {
+  return fMessenger.Target(looper);
+}
+
+status_t BInvoker::Invoke(BMessage* message) {
+  BMessage* model = message ? message : fMessage;
+  if (!model)
+    return B_BAD_VALUE;
+  BMessage copy(*model);
+  return SendTo(fMessenger, &copy);
+}
+
+status_t BInvoker::SendTo(const BMessenger& target, BMessage* message) const {
+  if (!target.IsValid())
+    return B_BAD_PORT_ID;
+  return target.SendMessage(message);
+}
