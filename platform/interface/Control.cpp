@@ -97,19 +97,21 @@ void BControl::MessageReceived(BMessage* message) {
 }
 
 bool BControl::HandleControlScripting(BMessage* message) {
-  if (message->what == B_EXECUTE_PROPERTY && !message->HasSpecifiers()) {
-    BMessage reply(B_REPLY);
-    status_t result = IsEnabled() ? Invoke() : B_NOT_ALLOWED;
-    reply.AddInt32("error", result);
-    message->SendReply(&reply);
-    return true;
-  }
   int32 index = 0;
   int32 what = 0;
   const char* property = nullptr;
   BMessage specifier;
-  if (message->GetCurrentSpecifier(&index, &specifier, &what, &property) != B_OK
-    || what != B_DIRECT_SPECIFIER || !IsControlProperty(property))
+  bool addressed = message->GetCurrentSpecifier(&index, &specifier, &what, &property) == B_OK;
+  if (!addressed) {
+    // Executing the control itself (its specifiers, if any, all resolved on the way here).
+    if (message->what != B_EXECUTE_PROPERTY)
+      return false;
+    BMessage reply(B_REPLY);
+    reply.AddInt32("error", IsEnabled() ? Invoke() : B_NOT_ALLOWED);
+    message->SendReply(&reply);
+    return true;
+  }
+  if (what != B_DIRECT_SPECIFIER || !IsControlProperty(property))
     return false;
 
   BMessage reply(B_REPLY);
@@ -133,8 +135,6 @@ bool BControl::HandleControlScripting(BMessage* message) {
       SetEnabled(enabled);
     else
       result = B_BAD_VALUE;
-  } else if (message->what == B_EXECUTE_PROPERTY) {
-    result = IsEnabled() ? Invoke() : B_NOT_ALLOWED;
   } else {
     return false;
   }

@@ -5,10 +5,9 @@
 #include <Menu.h>
 #include <MenuField.h>
 #include <Message.h>
+#include <Looper.h>
 #include <OS.h>
 #include <Window.h>
-
-#include "display/Display.h"
 
 #include "interface/MenuTracker.h"
 #include "interface/MenuWindow.h"
@@ -19,13 +18,14 @@
 namespace BPrivate::widgets {
 
 namespace {
-// The character a key message names; with Ctrl held some keyboards report the control code.
-char KeyCharacter(BMessage* message) {
+// The character a key message names; with Ctrl held some keyboards report the control code
+// (Ctrl+E as 5), which must not be read so without Ctrl: Enter is 10 as well.
+char KeyCharacter(BMessage* message, uint32 modifiers) {
   const char* bytes = nullptr;
   if (message->FindString("bytes", &bytes) != B_OK || !bytes || !*bytes)
     return 0;
   char key = bytes[0];
-  if (key >= 1 && key <= 26)
+  if ((modifiers & B_COMMAND_KEY) && key >= 1 && key <= 26)
     key = static_cast<char>('a' + key - 1);
   return key;
 }
@@ -58,7 +58,7 @@ bool FilterKeyDown(BWindow* window, BMessage* message) {
   }
   int32 modifiers = 0;
   message->FindInt32("modifiers", &modifiers);
-  char key = KeyCharacter(message);
+  char key = KeyCharacter(message, static_cast<uint32>(modifiers));
   if ((modifiers & B_COMMAND_KEY) && key) {
     for (int32 i = 0; i < window->CountChildren(); i++) {
       if (BMenuItem* item = FindShortcutIn(window->ChildAt(i), key, modifiers)) {
@@ -111,14 +111,8 @@ void WindowGone(BWindow* window) {
 }
 
 BWindow* CallerWindow() {
-  thread_id self = find_thread(nullptr);
-  for (const auto& [id, entry] : Display::Get().Windows()) {
-    BLooper* looper = nullptr;
-    entry.messenger.Target(&looper);
-    if (looper && looper->Thread() == self)
-      return looper->AsWindow();
-  }
-  return nullptr;
+  BLooper* looper = BLooper::LooperForThread(find_thread(nullptr));
+  return looper ? looper->AsWindow() : nullptr;
 }
 
 }  // namespace BPrivate::widgets
