@@ -17,10 +17,15 @@ Display& Display::Get()
   return sDisplay;
 }
 
+// PLATFORM_DISPLAY=headless never opens a screen, =sdl insists on one; by default SDL is tried
+// only when a desktop session is announced, so a console or a CI box does not grab a terminal.
 Display::Display()
 {
   const char* choice = getenv("PLATFORM_DISPLAY");
-  if (choice == nullptr || strcmp(choice, "headless") != 0) {
+  bool headless = choice != nullptr && strcmp(choice, "headless") == 0;
+  bool sdl = choice != nullptr && strcmp(choice, "sdl") == 0;
+  bool desktop = getenv("DISPLAY") != nullptr || getenv("WAYLAND_DISPLAY") != nullptr;
+  if (!headless && (sdl || desktop)) {
     std::string error;
     fBackend = SDLBackend::Create(&error);
     if (fBackend) {
@@ -28,6 +33,8 @@ Display::Display()
       return;
     }
     fprintf(stderr, "display: no screen (%s), running headless\n", error.c_str());
+  } else if (!headless) {
+    fprintf(stderr, "display: no desktop session (DISPLAY is not set), running headless\n");
   }
   fBackend = std::make_unique<HeadlessBackend>();
   fHeadless = true;

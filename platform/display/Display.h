@@ -1,8 +1,9 @@
 #pragma once
 
 // Internal to the platform layer: the process's one display. It owns the backend chosen by
-// PLATFORM_DISPLAY ("headless" or "sdl"; default SDL when a display can be opened, else headless
-// with one line on standard error) and knows which window every display id belongs to.
+// PLATFORM_DISPLAY ("headless" or "sdl"; by default SDL when DISPLAY or WAYLAND_DISPLAY is set
+// and SDL opens it, else headless with one line on standard error) and knows which window every
+// display id belongs to.
 
 #include <Messenger.h>
 #include <Point.h>

@@ -1,7 +1,699 @@
 #include "display/sdl/SDLBackend.h"
 
+#include <AppDefs.h>
+#include <InterfaceDefs.h>
+#include <Message.h>
+#include <OS.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <future>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "display/Canvas.h"
+#include "display/Display.h"
+#include "display/Events.h"
+#include "display/sdl/SDLKeys.h"
+
+namespace {
+
+// The thin frame of B_BORDERED_WINDOW_LOOK, drawn by us around the content.
+const int kThinBorder = 1;
+const Uint32 kBorderColor = 0x00707070;
+
+// Pixels a window thread handed over for showing; the display thread copies them to the screen.
+struct Shadow {
+  std::vector<uint8> pixels;
+  int32 width = 0;
+  int32 height = 0;
+  BRect damage;
+};
+
+// What the display thread knows of one window.
+struct ScreenWindow {
+  SDL_Window* sdl = nullptr;
+  WindowSpec spec;
+  int border = 0;
+  BPoint pointer;
+  uint32 buttons = 0;
+  bool moveRequested = false;
+  BPoint requestedOrigin;
+  std::map<SDL_Scancode, std::string> pressed;  // bytes of each held key, for its key up
+};
+
+Uint32 window_flags(const WindowSpec& spec, int* border)
+{
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  *border = 0;
+  bool resizable = (spec.flags & B_NOT_RESIZABLE) == 0
+    && (spec.flags & (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE))
+      != (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE);
+  switch (spec.look) {
+    case B_NO_BORDER_WINDOW_LOOK:
+      flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+      // Menus and tool tips: over everything, outside the window manager's focus handling.
+      if (spec.feel == B_FLOATING_ALL_WINDOW_FEEL)
+        flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP;
+      resizable = false;
+      break;
+    case B_BORDERED_WINDOW_LOOK:
+      flags |= SDL_WINDOW_BORDERLESS;
+      *border = kThinBorder;
+      resizable = false;
+      break;
+    case B_FLOATING_WINDOW_LOOK:
+      flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
+      break;
+    default:
+      break;
+  }
+  if (spec.feel == B_FLOATING_ALL_WINDOW_FEEL || spec.feel == B_MODAL_ALL_WINDOW_FEEL)
+    flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  if (resizable)
+    flags |= SDL_WINDOW_RESIZABLE;
+  return flags;
+}
+
+class SDLDisplayBackend : public Backend {
+public:
+  ~SDLDisplayBackend() override;
+
+  bool Start(std::string* error);
+
+  const char* Name() const override { return "sdl"; }
+  void CreateWindow(int32 id, const WindowSpec& spec) override;
+  void DestroyWindow(int32 id) override;
+  void ShowWindow(int32 id, bool show) override;
+  void MoveWindow(int32 id, BPoint leftTop) override;
+  void ResizeWindow(int32 id, int32 width, int32 height) override;
+  void SetTitle(int32 id, const char* title) override;
+  void SetLook(int32 id, window_look look, window_feel feel, uint32 flags) override;
+  void SetSizeLimits(int32 id, int32 minW, int32 maxW, int32 minH, int32 maxH) override;
+  void Activate(int32 id) override;
+  void Present(int32 id, const Canvas& canvas, BRect damage) override;
+
+  BRect DesktopFrame() override;
+  BPoint PointerPosition() override;
+  status_t SetClipboardText(const std::string& text) override;
+  status_t GetClipboardText(std::string* text) override;
+
+private:
+  void Run(std::promise<std::string>* started);
+  void Post(std::function<void()> task);
+  void RunSync(const std::function<void()>& task);
+  void Wake();
+  void RunTasks();
+  void PresentAll();
+  void PresentOne(int32 id, ScreenWindow& window);
+  void DrawBorder(ScreenWindow& window, SDL_Surface* surface);
+
+  void HandleEvent(const SDL_Event& event);
+  void HandleWindowEvent(int32 id, ScreenWindow& window, const SDL_WindowEvent& event);
+  void HandleKey(int32 id, ScreenWindow& window, const SDL_KeyboardEvent& event);
+  void HandleText(int32 id, ScreenWindow& window, const SDL_TextInputEvent& event);
+  void PostMouse(int32 id, ScreenWindow& window, uint32 what, int x, int y, uint32 buttons,
+    int32 clicks);
+  ScreenWindow* WindowFor(Uint32 sdlID, int32* id);
+  void MarkAllDamaged(int32 id);
+
+  std::thread fThread;
+  std::thread::id fThreadID;
+  Uint32 fWakeEvent = 0;
+  std::atomic<bool> fStop{false};
+  std::atomic<bool> fWakePending{false};
+
+  std::mutex fTaskLock;
+  std::deque<std::function<void()>> fTasks;
+
+  std::mutex fShadowLock;
+  std::map<int32, Shadow> fShadows;
+
+  // Display thread only.
+  std::map<int32, ScreenWindow> fWindows;
+  std::map<Uint32, int32> fIDs;
+  SDL_Scancode fTextScancode = SDL_SCANCODE_UNKNOWN;
+};
+
+SDLDisplayBackend::~SDLDisplayBackend()
+{
+  if (!fThread.joinable())
+    return;
+  fStop = true;
+  Wake();
+  if (std::this_thread::get_id() == fThreadID)
+    fThread.detach();
+  else
+    fThread.join();
+}
+
+bool SDLDisplayBackend::Start(std::string* error)
+{
+  std::promise<std::string> started;
+  std::future<std::string> result = started.get_future();
+  fThread = std::thread(&SDLDisplayBackend::Run, this, &started);
+  *error = result.get();
+  if (error->empty())
+    return true;
+  fThread.join();
+  return false;
+}
+
+void SDLDisplayBackend::Run(std::promise<std::string>* started)
+{
+  fThreadID = std::this_thread::get_id();
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    started->set_value(SDL_GetError());
+    return;
+  }
+  fWakeEvent = SDL_RegisterEvents(1);
+  if (fWakeEvent == Uint32(-1)) {
+    started->set_value("no SDL user event left for waking the display thread");
+    SDL_Quit();
+    return;
+  }
+  started->set_value("");
+
+  while (!fStop) {
+    SDL_Event event;
+    // Sleeps until the desktop or another thread has something: an idle program uses no CPU.
+    if (SDL_WaitEvent(&event) == 0) {
+      snooze(10000);
+      continue;
+    }
+    do {
+      if (event.type == fWakeEvent)
+        fWakePending = false;
+      else
+        HandleEvent(event);
+    } while (!fStop && SDL_PollEvent(&event) != 0);
+    RunTasks();
+    PresentAll();
+  }
+  for (auto& [id, window] : fWindows)
+    SDL_DestroyWindow(window.sdl);
+  fWindows.clear();
+  SDL_Quit();
+}
+
+void SDLDisplayBackend::Wake()
+{
+  if (fWakePending.exchange(true))
+    return;
+  SDL_Event event;
+  memset(&event, 0, sizeof(event));
+  event.type = fWakeEvent;
+  SDL_PushEvent(&event);
+}
+
+void SDLDisplayBackend::Post(std::function<void()> task)
+{
+  {
+    std::lock_guard<std::mutex> lock(fTaskLock);
+    fTasks.push_back(std::move(task));
+  }
+  Wake();
+}
+
+void SDLDisplayBackend::RunSync(const std::function<void()>& task)
+{
+  if (std::this_thread::get_id() == fThreadID) {
+    task();
+    return;
+  }
+  std::promise<void> done;
+  std::future<void> finished = done.get_future();
+  Post([&task, &done] {
+    task();
+    done.set_value();
+  });
+  finished.wait();
+}
+
+void SDLDisplayBackend::RunTasks()
+{
+  for (;;) {
+    std::function<void()> task;
+    {
+      std::lock_guard<std::mutex> lock(fTaskLock);
+      if (fTasks.empty())
+        return;
+      task = std::move(fTasks.front());
+      fTasks.pop_front();
+    }
+    task();
+  }
+}
+
+// ---- window operations (queued to the display thread)
+
+void SDLDisplayBackend::CreateWindow(int32 id, const WindowSpec& spec)
+{
+  Post([this, id, spec] {
+    ScreenWindow window;
+    window.spec = spec;
+    Uint32 flags = window_flags(spec, &window.border);
+    int b = window.border;
+    window.sdl = SDL_CreateWindow(spec.title.c_str(), int(spec.frame.left) - b,
+      int(spec.frame.top) - b, spec.frame.IntegerWidth() + 1 + 2 * b,
+      spec.frame.IntegerHeight() + 1 + 2 * b, flags);
+    if (window.sdl == nullptr) {
+      fprintf(stderr, "display: cannot open the window \"%s\": %s\n", spec.title.c_str(),
+        SDL_GetError());
+      return;
+    }
+    fIDs[SDL_GetWindowID(window.sdl)] = id;
+    fWindows[id] = std::move(window);
+  });
+}
+
+void SDLDisplayBackend::DestroyWindow(int32 id)
+{
+  {
+    std::lock_guard<std::mutex> lock(fShadowLock);
+    fShadows.erase(id);
+  }
+  Post([this, id] {
+    auto it = fWindows.find(id);
+    if (it == fWindows.end())
+      return;
+    fIDs.erase(SDL_GetWindowID(it->second.sdl));
+    SDL_DestroyWindow(it->second.sdl);
+    fWindows.erase(it);
+  });
+}
+
+void SDLDisplayBackend::ShowWindow(int32 id, bool show)
+{
+  Post([this, id, show] {
+    auto it = fWindows.find(id);
+    if (it == fWindows.end())
+      return;
+    if (show) {
+      SDL_ShowWindow(it->second.sdl);
+      MarkAllDamaged(id);
+    } else {
+      SDL_HideWindow(it->second.sdl);
+    }
+  });
+}
+
+void SDLDisplayBackend::MoveWindow(int32 id, BPoint leftTop)
+{
+  Post([this, id, leftTop] {
+    auto it = fWindows.find(id);
+    if (it == fWindows.end())
+      return;
+    ScreenWindow& window = it->second;
+    window.spec.frame.OffsetTo(leftTop);
+    window.moveRequested = true;
+    window.requestedOrigin = leftTop;
+    SDL_SetWindowPosition(window.sdl, int(leftTop.x) - window.border,
+      int(leftTop.y) - window.border);
+  });
+}
+
+void SDLDisplayBackend::ResizeWindow(int32 id, int32 width, int32 height)
+{
+  Post([this, id, width, height] {
+    auto it = fWindows.find(id);
+    if (it == fWindows.end())
+      return;
+    ScreenWindow& window = it->second;
+    window.spec.frame.right = window.spec.frame.left + width - 1;
+    window.spec.frame.bottom = window.spec.frame.top + height - 1;
+    SDL_SetWindowSize(window.sdl, width + 2 * window.border, height + 2 * window.border);
+  });
+}
+
+void SDLDisplayBackend::SetTitle(int32 id, const char* title)
+{
+  std::string text = title != nullptr ? title : "";
+  Post([this, id, text] {
+    auto it = fWindows.find(id);
+    if (it != fWindows.end())
+      SDL_SetWindowTitle(it->second.sdl, text.c_str());
+  });
+}
+
+void SDLDisplayBackend::SetLook(int32 id, window_look look, window_feel feel, uint32 flags)
+{
+  Post([this, id, look, feel, flags] {
+    auto it = fWindows.find(id);
+    if (it == fWindows.end())
+      return;
+    ScreenWindow& window = it->second;
+    window.spec.look = look;
+    window.spec.feel = feel;
+    window.spec.flags = flags;
+    // Popup and utility types are fixed when the window is made; border, resizing and staying
+    // on top can change.
+    int border;
+    Uint32 wanted = window_flags(window.spec, &border);
+    SDL_SetWindowBordered(window.sdl, (wanted & SDL_WINDOW_BORDERLESS) ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowResizable(window.sdl, (wanted & SDL_WINDOW_RESIZABLE) ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowAlwaysOnTop(window.sdl, (wanted & SDL_WINDOW_ALWAYS_ON_TOP) ? SDL_TRUE : SDL_FALSE);
+    if (border != window.border) {
+      window.border = border;
+      BRect frame = window.spec.frame;
+      SDL_SetWindowPosition(window.sdl, int(frame.left) - border, int(frame.top) - border);
+      SDL_SetWindowSize(window.sdl, frame.IntegerWidth() + 1 + 2 * border,
+        frame.IntegerHeight() + 1 + 2 * border);
+      MarkAllDamaged(id);
+    }
+  });
+}
+
+void SDLDisplayBackend::SetSizeLimits(int32 id, int32 minW, int32 maxW, int32 minH, int32 maxH)
+{
+  Post([this, id, minW, maxW, minH, maxH] {
+    auto it = fWindows.find(id);
+    if (it == fWindows.end())
+      return;
+    int b2 = 2 * it->second.border;
+    SDL_SetWindowMinimumSize(it->second.sdl, minW + b2, minH + b2);
+    SDL_SetWindowMaximumSize(it->second.sdl, maxW + b2, maxH + b2);
+  });
+}
+
+void SDLDisplayBackend::Activate(int32 id)
+{
+  Post([this, id] {
+    auto it = fWindows.find(id);
+    if (it != fWindows.end())
+      SDL_RaiseWindow(it->second.sdl);
+  });
+}
+
+// ---- showing pixels
+
+void SDLDisplayBackend::Present(int32 id, const Canvas& canvas, BRect damage)
+{
+  {
+    std::lock_guard<std::mutex> lock(fShadowLock);
+    Shadow& shadow = fShadows[id];
+    int32 width = canvas.Width(), height = canvas.Height();
+    if (shadow.width != width || shadow.height != height) {
+      shadow.pixels.assign(size_t(width) * size_t(height) * 4, 0xff);
+      shadow.width = width;
+      shadow.height = height;
+      damage = canvas.Bounds();
+    }
+    damage = damage & canvas.Bounds();
+    if (!damage.IsValid())
+      return;
+    const uint8* data = canvas.Data();
+    int32 stride = canvas.BytesPerRow();
+    int32 left = int32(damage.left), count = damage.IntegerWidth() + 1;
+    for (int32 y = int32(damage.top); y <= int32(damage.bottom); y++) {
+      memcpy(&shadow.pixels[(size_t(y) * size_t(width) + size_t(left)) * 4],
+        data + size_t(y) * size_t(stride) + size_t(left) * 4, size_t(count) * 4);
+    }
+    shadow.damage = shadow.damage.IsValid() ? (shadow.damage | damage) : damage;
+  }
+  Wake();
+}
+
+void SDLDisplayBackend::MarkAllDamaged(int32 id)
+{
+  std::lock_guard<std::mutex> lock(fShadowLock);
+  auto it = fShadows.find(id);
+  if (it != fShadows.end() && it->second.width > 0)
+    it->second.damage = BRect(0, 0, it->second.width - 1, it->second.height - 1);
+}
+
+void SDLDisplayBackend::PresentAll()
+{
+  for (auto& [id, window] : fWindows)
+    PresentOne(id, window);
+}
+
+void SDLDisplayBackend::PresentOne(int32 id, ScreenWindow& window)
+{
+  if ((SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_SHOWN) == 0)
+    return;
+  std::lock_guard<std::mutex> lock(fShadowLock);
+  auto it = fShadows.find(id);
+  if (it == fShadows.end() || !it->second.damage.IsValid())
+    return;
+  Shadow& shadow = it->second;
+  SDL_Surface* target = SDL_GetWindowSurface(window.sdl);
+  if (target == nullptr)
+    return;
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(shadow.pixels.data(), shadow.width,
+    shadow.height, 32, shadow.width * 4, SDL_PIXELFORMAT_RGB888);
+  if (source == nullptr)
+    return;
+  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+  BRect d = shadow.damage;
+  SDL_Rect from = {int(d.left), int(d.top), d.IntegerWidth() + 1, d.IntegerHeight() + 1};
+  SDL_Rect to = {from.x + window.border, from.y + window.border, from.w, from.h};
+  SDL_BlitSurface(source, &from, target, &to);
+  SDL_FreeSurface(source);
+  shadow.damage = BRect();
+  if (window.border > 0) {
+    DrawBorder(window, target);
+    SDL_UpdateWindowSurface(window.sdl);
+    return;
+  }
+  SDL_UpdateWindowSurfaceRects(window.sdl, &to, 1);
+}
+
+void SDLDisplayBackend::DrawBorder(ScreenWindow& window, SDL_Surface* surface)
+{
+  int b = window.border, w = surface->w, h = surface->h;
+  Uint32 color = SDL_MapRGB(surface->format, (kBorderColor >> 16) & 0xff, (kBorderColor >> 8) & 0xff,
+    kBorderColor & 0xff);
+  SDL_Rect edges[] = {{0, 0, w, b}, {0, h - b, w, b}, {0, 0, b, h}, {w - b, 0, b, h}};
+  SDL_FillRects(surface, edges, 4, color);
+}
+
+// ---- desktop services
+
+BRect SDLDisplayBackend::DesktopFrame()
+{
+  SDL_Rect bounds = {0, 0, 1024, 768};
+  RunSync([&bounds] { SDL_GetDisplayBounds(0, &bounds); });
+  return BRect(bounds.x, bounds.y, bounds.x + bounds.w - 1, bounds.y + bounds.h - 1);
+}
+
+BPoint SDLDisplayBackend::PointerPosition()
+{
+  int x = 0, y = 0;
+  RunSync([&x, &y] { SDL_GetGlobalMouseState(&x, &y); });
+  return BPoint(x, y);
+}
+
+status_t SDLDisplayBackend::SetClipboardText(const std::string& text)
+{
+  int result = 0;
+  RunSync([&text, &result] { result = SDL_SetClipboardText(text.c_str()); });
+  return result == 0 ? B_OK : B_ERROR;
+}
+
+status_t SDLDisplayBackend::GetClipboardText(std::string* text)
+{
+  status_t status = B_OK;
+  RunSync([text, &status] {
+    char* value = SDL_GetClipboardText();
+    if (value == nullptr) {
+      status = B_ERROR;
+      return;
+    }
+    *text = value;
+    SDL_free(value);
+  });
+  return status;
+}
+
+// ---- input
+
+ScreenWindow* SDLDisplayBackend::WindowFor(Uint32 sdlID, int32* id)
+{
+  auto found = fIDs.find(sdlID);
+  if (found == fIDs.end())
+    return nullptr;
+  auto it = fWindows.find(found->second);
+  if (it == fWindows.end())
+    return nullptr;
+  *id = found->second;
+  return &it->second;
+}
+
+void SDLDisplayBackend::PostMouse(int32 id, ScreenWindow& window, uint32 what, int x, int y,
+  uint32 buttons, int32 clicks)
+{
+  BPoint where(x - window.border, y - window.border);
+  window.pointer = where;
+  window.buttons = buttons;
+  BPoint screen = where + window.spec.frame.LeftTop();
+  uint32 mods = be_modifiers(uint16(SDL_GetModState()));
+  Display::Get().PostEvent(id, make_mouse_message(what, where, screen, buttons, mods, clicks));
+}
+
+void SDLDisplayBackend::HandleEvent(const SDL_Event& event)
+{
+  int32 id = -1;
+  ScreenWindow* window = nullptr;
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      if ((window = WindowFor(event.window.windowID, &id)) != nullptr)
+        HandleWindowEvent(id, *window, event.window);
+      break;
+    case SDL_MOUSEMOTION:
+      if ((window = WindowFor(event.motion.windowID, &id)) != nullptr)
+        PostMouse(id, *window, B_MOUSE_MOVED, event.motion.x, event.motion.y,
+          be_buttons(event.motion.state), 0);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if ((window = WindowFor(event.button.windowID, &id)) != nullptr) {
+        bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        PostMouse(id, *window, down ? B_MOUSE_DOWN : B_MOUSE_UP, event.button.x, event.button.y,
+          be_buttons(SDL_GetMouseState(nullptr, nullptr)), event.button.clicks);
+      }
+      break;
+    case SDL_MOUSEWHEEL:
+      if ((window = WindowFor(event.wheel.windowID, &id)) != nullptr) {
+        float dy = -event.wheel.preciseY, dx = event.wheel.preciseX;
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+          dy = -dy;
+          dx = -dx;
+        }
+        Display::Get().PostEvent(id, make_wheel_message(window->pointer, dx, dy,
+          be_modifiers(uint16(SDL_GetModState()))));
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if ((window = WindowFor(event.key.windowID, &id)) != nullptr)
+        HandleKey(id, *window, event.key);
+      break;
+    case SDL_TEXTINPUT:
+      if ((window = WindowFor(event.text.windowID, &id)) != nullptr)
+        HandleText(id, *window, event.text);
+      break;
+    default:
+      break;
+  }
+}
+
+void SDLDisplayBackend::HandleWindowEvent(int32 id, ScreenWindow& window,
+  const SDL_WindowEvent& event)
+{
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      Display::Get().PostEvent(id, new BMessage(B_QUIT_REQUESTED));
+      break;
+    case SDL_WINDOWEVENT_MOVED: {
+      BPoint origin(event.data1 + window.border, event.data2 + window.border);
+      // The echo of our own move is old news to the window.
+      bool echo = window.moveRequested && origin == window.requestedOrigin;
+      window.moveRequested = false;
+      window.spec.frame.OffsetTo(origin);
+      if (echo)
+        break;
+      BMessage* moved = new BMessage(B_WINDOW_MOVED);
+      moved->AddPoint("where", origin);
+      moved->AddInt64("when", system_time());
+      Display::Get().PostEvent(id, moved);
+      break;
+    }
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      float width = float(event.data1 - 2 * window.border - 1);
+      float height = float(event.data2 - 2 * window.border - 1);
+      window.spec.frame.right = window.spec.frame.left + width;
+      window.spec.frame.bottom = window.spec.frame.top + height;
+      BMessage* resized = new BMessage(B_WINDOW_RESIZED);
+      resized->AddFloat("width", width);
+      resized->AddFloat("height", height);
+      resized->AddInt64("when", system_time());
+      Display::Get().PostEvent(id, resized);
+      MarkAllDamaged(id);
+      break;
+    }
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+      MarkAllDamaged(id);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST: {
+      bool active = event.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+      if (active)
+        Display::Get().SetActiveWindow(id);
+      BMessage* activated = new BMessage(B_WINDOW_ACTIVATED);
+      activated->AddBool("active", active);
+      activated->AddInt64("when", system_time());
+      Display::Get().PostEvent(id, activated);
+      break;
+    }
+    case SDL_WINDOWEVENT_LEAVE: {
+      BPoint screen = window.pointer + window.spec.frame.LeftTop();
+      Display::Get().PostEvent(id, make_pointer_left_message(window.pointer, screen,
+        window.buttons, be_modifiers(uint16(SDL_GetModState()))));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SDLDisplayBackend::HandleKey(int32 id, ScreenWindow& window, const SDL_KeyboardEvent& event)
+{
+  uint32 mods = be_modifiers(event.keysym.mod);
+  SDL_Scancode code = event.keysym.scancode;
+  if (event.type == SDL_KEYUP) {
+    std::string bytes;
+    auto held = window.pressed.find(code);
+    if (held != window.pressed.end()) {
+      bytes = held->second;
+      window.pressed.erase(held);
+    } else {
+      TranslatedKey key;
+      if (translate_key(event.keysym, &key))
+        bytes = key.bytes;
+      else if (event.keysym.sym > 0x20 && event.keysym.sym < 0x7f)
+        bytes = std::string(1, char(event.keysym.sym));
+    }
+    Display::Get().PostEvent(id, make_key_message(B_KEY_UP, bytes.c_str(), int32(code), mods));
+    return;
+  }
+  TranslatedKey key;
+  if (!translate_key(event.keysym, &key)) {
+    fTextScancode = code;  // the text input that follows carries the character
+    Display::Get().SetModifiers(mods);
+    return;
+  }
+  window.pressed[code] = key.bytes;
+  Display::Get().PostEvent(id, make_key_message(B_KEY_DOWN, key.bytes.c_str(), key.key, mods));
+}
+
+void SDLDisplayBackend::HandleText(int32 id, ScreenWindow& window, const SDL_TextInputEvent& event)
+{
+  uint32 mods = be_modifiers(uint16(SDL_GetModState()));
+  if (fTextScancode != SDL_SCANCODE_UNKNOWN)
+    window.pressed[fTextScancode] = event.text;
+  Display::Get().PostEvent(id, make_key_message(B_KEY_DOWN, event.text, int32(fTextScancode), mods));
+}
+
+}  // namespace
+
 std::unique_ptr<Backend> SDLBackend::Create(std::string* error)
 {
-  *error = "the SDL backend is not available yet";
-  return nullptr;
+  auto backend = std::make_unique<SDLDisplayBackend>();
+  if (!backend->Start(error))
+    return nullptr;
+  return backend;
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+// Internal: how SDL's keys and modifiers become the bytes, key codes and modifier bits of key
+// messages. Printable keys without Ctrl or Alt arrive as SDL text input (so layouts and dead
+// keys work); everything else is translated from the key symbol here.
+
+#include <SupportDefs.h>
+
+#include <SDL.h>
+
+#include <string>
+
+struct TranslatedKey {
+  std::string bytes;  // what "bytes" carries: B_LEFT_ARROW, "q" for Ctrl+Q ...
+  int32 key = 0;      // "key": B_F1_KEY ... for function keys, else the SDL scan code
+};
+
+// False when the key is left to the text input that follows it.
+bool translate_key(const SDL_Keysym& keysym, TranslatedKey* out);
+
+// Ctrl is the command key, Alt the option key, Super the control key.
+uint32 be_modifiers(uint16 sdlModifiers);
+
+// SDL's button state as B_PRIMARY_MOUSE_BUTTON, B_SECONDARY_MOUSE_BUTTON, B_TERTIARY_MOUSE_BUTTON.
+uint32 be_buttons(uint32 sdlState);

@@ -1,0 +1,71 @@
+// A small program for the real-display test: one window with a red view that reports, one line
+// each on standard output, what reaches it from the desktop.
+
+#include <Application.h>
+#include <InterfaceDefs.h>
+#include <View.h>
+#include <Window.h>
+
+#include <cstdio>
+
+namespace {
+
+void report(const char* format, float a = 0, float b = 0)
+{
+  printf(format, a, b);
+  printf("\n");
+  fflush(stdout);
+}
+
+class ProbeView : public BView {
+public:
+  ProbeView() : BView(BRect(50, 40, 149, 99), "probe", B_FOLLOW_NONE, B_WILL_DRAW)
+  {
+    SetViewColor(make_color(255, 0, 0));
+  }
+
+  void AttachedToWindow() override { MakeFocus(); }
+  void Draw(BRect) override
+  {
+    // A blue bar along the bottom: shows that Draw ran, not just the view colour.
+    SetHighColor(make_color(0, 0, 255));
+    FillRect(BRect(0, 50, 99, 59));
+  }
+  void MouseDown(BPoint where) override { report("down %.0f %.0f", where.x, where.y); }
+  void MouseUp(BPoint where) override { report("up %.0f %.0f", where.x, where.y); }
+  void KeyDown(const char* bytes, int32) override { report("keydown %.0f", uint8(bytes[0])); }
+  void KeyUp(const char* bytes, int32) override { report("keyup %.0f", uint8(bytes[0])); }
+};
+
+class ProbeWindow : public BWindow {
+public:
+  ProbeWindow()
+      : BWindow(BRect(100, 100, 399, 299), "Display probe", B_TITLED_WINDOW,
+          B_QUIT_ON_WINDOW_CLOSE | B_NOT_RESIZABLE)
+  {
+    AddChild(new ProbeView);
+  }
+  void FrameMoved(BPoint where) override { report("moved %.0f %.0f", where.x, where.y); }
+  void WindowActivated(bool active) override { report("active %.0f", active ? 1 : 0); }
+};
+
+class ProbeApp : public BApplication {
+public:
+  ProbeApp() : BApplication("application/x-vnd.calvoria-display-probe") {}
+  void ReadyToRun() override
+  {
+    BWindow* window = new ProbeWindow;
+    window->Show();
+    report("ready");
+  }
+};
+
+}  // namespace
+
+int main()
+{
+  ProbeApp app;
+  app.Run();
+  report("quit");
+  return 0;
+}

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The probe on a real X screen (Xvfb): a real click lands at the right view coordinates, real key
+# presses and releases reach the focus view, a move by the desktop reaches FrameMoved, the
+# screenshot shows what the views drew, and closing the window ends the program.
+set -uo pipefail
+probe=${1:?usage: real_display_test.sh PROBE}
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+probe_pid=""
+cleanup() {
+  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- probe output"; cat "$work/out"
+  echo "--- probe errors"; cat "$work/err"
+  exit 1
+}
+
+# Waits (at most 10 s) until the probe has written the line.
+expect_line() {
+  for _ in $(seq 1 200); do
+    grep -qxF "$1" "$work/out" && return 0
+    sleep 0.05
+  done
+  fail "the probe never reported \"$1\""
+}
+
+pixel() {
+  convert "$work/shot.png" -crop "1x1+$1+$2" -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:
+}
+
+exec 3>"$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 200); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
+[ -s "$work/displayfd" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -1 "$work/displayfd")"
+touch "$work/out" "$work/err"
+
+PLATFORM_DISPLAY=sdl "$probe" >"$work/out" 2>"$work/err" &
+probe_pid=$!
+expect_line "ready"
+window=$(xdotool search --sync --name "Display probe" | head -1)
+[ -n "$window" ] || fail "no window named \"Display probe\""
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$X,$Y" = "100,100" ] || fail "the window is at $X,$Y, not where the program put it (100,100)"
+
+# The probe view starts at (50, 40) of the window.
+xdotool mousemove $((X + 50 + 12)) $((Y + 40 + 7)) click 1
+expect_line "down 12 7"
+expect_line "up 12 7"
+
+xdotool key x
+expect_line "keydown 120"
+expect_line "keyup 120"
+xdotool key Left
+expect_line "keydown 28"
+expect_line "keyup 28"
+
+xdotool windowmove "$window" 320 240
+expect_line "moved 320 240"
+
+# The display thread copies the drawing to the screen on its own; look until it is there.
+shown() {
+  import -window root "$work/shot.png" 2>/dev/null || return 1
+  [ "$(pixel 375 285)" = "255,0,0" ] && [ "$(pixel 375 335)" = "0,0,255" ] \
+    && [ "$(pixel 330 250)" = "216,216,216" ]
+}
+for _ in $(seq 1 50); do shown && break; sleep 0.1; done
+shown || fail "screenshot: view colour $(pixel 375 285) (want 255,0,0), Draw's bar $(pixel 375 335) \
+(want 0,0,255), panel $(pixel 330 250) (want 216,216,216)"
+
+xdotool key ctrl+w
+expect_line "quit"
+wait "$probe_pid"
+status=$?
+probe_pid=""
+[ "$status" -eq 0 ] || fail "the probe ended with status $status"
+echo "PASS"
