@@ -10,10 +10,12 @@
 
 namespace {
 
+// One whole line per call: the window's and the application's threads both report.
 void report(const char* format, float a = 0, float b = 0)
 {
-  printf(format, a, b);
-  printf("\n");
+  char line[128];
+  snprintf(line, sizeof(line), format, a, b);
+  printf("%s\n", line);
   fflush(stdout);
 }
 
