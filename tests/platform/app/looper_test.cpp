@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -157,6 +158,123 @@ TEST_F(LooperFixture, LooperForThreadFindsTheLooperOfItsOwnThreadOnly)
   fLooper->RemoveHandler(probe);
   fLooper->Unlock();
   delete probe;
+}
+
+TEST_F(LooperFixture, LockIsRecursiveAndKeepsOtherThreadsAndMessagesOut)
+{
+  ASSERT_TRUE(fLooper->Lock());
+  ASSERT_TRUE(fLooper->Lock());
+  EXPECT_TRUE(fLooper->IsLocked());
+  EXPECT_EQ(fLooper->CountLocks(), 2);
+  EXPECT_EQ(fLooper->LockingThread(), find_thread(nullptr));
+  ASSERT_EQ(fLooper->PostMessage('HELD'), B_OK);
+
+  auto otherThreadGetsIn = [this] {
+    status_t status = B_ERROR;
+    bool lockedThere = true;
+    std::thread other([&] {
+      lockedThere = fLooper->IsLocked();
+      status = fLooper->LockWithTimeout(20000);
+      if (status == B_OK)
+        fLooper->Unlock();
+    });
+    other.join();
+    EXPECT_FALSE(lockedThere) << "IsLocked answers for the calling thread only";
+    return status;
+  };
+  EXPECT_EQ(otherThreadGetsIn(), B_TIMED_OUT);
+  fLooper->Unlock();
+  EXPECT_EQ(fLooper->CountLocks(), 1);
+  EXPECT_EQ(otherThreadGetsIn(), B_TIMED_OUT) << "one Unlock of two must keep the lock";
+  EXPECT_EQ(fRecorder->Count(), 0u) << "a message was dispatched while the looper was locked";
+  fLooper->Unlock();
+  EXPECT_FALSE(fLooper->IsLocked());
+  EXPECT_TRUE(WaitFor([this] { return fRecorder->Count() == 1; }));
+  EXPECT_EQ(otherThreadGetsIn(), B_OK);
+}
+
+// Blocks inside its first message until released, and tells whether a message is in progress.
+class GateHandler : public BHandler {
+public:
+  GateHandler() : BHandler("gate") {}
+  void MessageReceived(BMessage* message) override
+  {
+    fBusy = true;
+    if (message->what == 'GATE') {
+      fInside = true;
+      std::unique_lock<std::mutex> guard(fMutex);
+      fOpened.wait(guard, [this] { return fOpen; });
+    }
+    fHandled++;
+    fBusy = false;
+  }
+  void Open()
+  {
+    {
+      std::lock_guard<std::mutex> guard(fMutex);
+      fOpen = true;
+    }
+    fOpened.notify_all();
+  }
+  std::atomic<bool> fBusy{false};
+  std::atomic<bool> fInside{false};
+  std::atomic<int> fHandled{0};
+
+private:
+  std::mutex fMutex;
+  std::condition_variable fOpened;
+  bool fOpen = false;
+};
+
+TEST_F(LooperFixture, LockFromAnotherThreadWaitsUntilTheLooperIsBetweenMessages)
+{
+  GateHandler* gate = new GateHandler;
+  ASSERT_TRUE(fLooper->Lock());
+  fLooper->AddHandler(gate);
+  fLooper->SetPreferredHandler(gate);
+  fLooper->Unlock();
+  constexpr int kFollowing = 200;
+  ASSERT_EQ(fLooper->PostMessage('GATE'), B_OK);
+  for (int i = 0; i < kFollowing; i++)
+    ASSERT_EQ(fLooper->PostMessage('NEXT'), B_OK);
+  ASSERT_TRUE(WaitFor([gate] { return gate->fInside.load(); }));
+
+  std::atomic<bool> locked{false};
+  bool busyWhenLocked = true;
+  int handledWhenLocked = -1;
+  std::thread other([&] {
+    fLooper->Lock();
+    busyWhenLocked = gate->fBusy;
+    handledWhenLocked = gate->fHandled;
+    locked = true;
+    fLooper->Unlock();
+  });
+  // However long it is given, the other thread must not get in while the message runs.
+  EXPECT_FALSE(WaitFor([&] { return locked.load(); }, 50));
+  gate->Open();
+  other.join();
+  EXPECT_FALSE(busyWhenLocked) << "Lock() returned while a message was being dispatched";
+  EXPECT_GE(handledWhenLocked, 1) << "Lock() returned before the message in progress ended";
+  EXPECT_TRUE(WaitFor([gate] { return gate->fHandled.load() == kFollowing + 1; }));
+
+  ASSERT_TRUE(fLooper->Lock());
+  fLooper->RemoveHandler(gate);
+  fLooper->SetPreferredHandler(fRecorder);
+  fLooper->Unlock();
+  delete gate;
+}
+
+TEST_F(LooperFixture, DirectMessageReceivedRunsAtOnceOnTheCallersThread)
+{
+  BMessage message('DRCT');
+  message.AddInt32("n", 77);
+  ASSERT_TRUE(fLooper->Lock());
+  fRecorder->MessageReceived(&message);
+  fLooper->Unlock();
+  ASSERT_EQ(fRecorder->Count(), 1u) << "the call must have run before it returned";
+  EXPECT_EQ(fRecorder->Seen()[0], 77);
+  EXPECT_EQ(fRecorder->Threads()[0], find_thread(nullptr));
+  EXPECT_NE(fRecorder->Threads()[0], fLooperThread);
 }
 
 }  // namespace
