@@ -19,6 +19,8 @@ enum : uint32 {
   kMsgPopupChoice = 'PU_M',   // "from_type", "old_value", "new_value"
   kMsgClockTime = 'CTIM',     // "_tsep", "_hour", "_min"
   kMsgTick = 'TICK',
+  kMsgUnmappedKeyDown = '_UKD',
+  kMsgUnmappedKeyUp = '_UKU',
   kMsgLanguage = 'kzCL',
 };
 
