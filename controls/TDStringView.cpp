@@ -13,6 +13,7 @@
 #include <PopUpMenu.h>
 #include <Window.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,6 +37,22 @@ std::string FirstCharacters(const char* text, int count)
     result += *p;
   }
   return result;
+}
+
+bool IsScripting(uint32 code)
+{
+  switch (code) {
+    case B_GET_PROPERTY:
+    case B_SET_PROPERTY:
+    case B_CREATE_PROPERTY:
+    case B_DELETE_PROPERTY:
+    case B_COUNT_PROPERTIES:
+    case B_EXECUTE_PROPERTY:
+    case B_GET_SUPPORTED_SUITES:
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::string Formatted(const char* format, int32 value)
@@ -236,7 +253,8 @@ void TDStringView::MouseDown(BPoint where)
 
 void TDStringView::MessageReceived(BMessage* message)
 {
-  if (IsEditable() && !fHasFocus) {
+  // Scripting (asking a field for its text) is no user input and must not move the focus.
+  if (IsEditable() && !fHasFocus && !IsScripting(message->what)) {
     RequestFocus(fFieldNo);
     return;
   }
@@ -358,9 +376,10 @@ void TDStringView::DrawHighlight()
   SetHighColor(kInkColor);
   StrokeRoundRect(BRect(bounds.left, bounds.top + 13, bounds.right, bounds.bottom - 13), 2, 2);
 
-  float half = bounds.Width() / 2;
+  // Whole pixels keep the arrow pictures sharp.
+  float arrowLeft = floorf(bounds.Width() / 2) - 6;
   SetDrawingMode(B_OP_OVER);
-  DrawBitmap(fUpArrow, BPoint(half - 6, 3));
-  DrawBitmap(fDownArrow, BPoint(half - 6, bounds.bottom - 10));
+  DrawBitmap(fUpArrow, BPoint(arrowLeft, 3));
+  DrawBitmap(fDownArrow, BPoint(arrowLeft, bounds.bottom - 10));
   SetDrawingMode(B_OP_COPY);
 }
