@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -183,17 +184,95 @@ TEST_F(FieldTest, SecondaryClickOnUnfocusedFieldOnlyFocuses)
   TDStringView* field = MakeField(kFieldDay, "12", 1, 31, false);
   ClickAt(field, BPoint(11, 20), B_SECONDARY_MOUSE_BUTTON);
   EXPECT_EQ(fParent->fLog.Codes(), std::vector<uint32>{kMsgFocusRequest});
-  EXPECT_EQ(CountOpenMenus(), 0);
+  EXPECT_FALSE(MenuOpen());
   EXPECT_EQ(Value(field), 12);
 }
 
-TEST_F(FieldTest, SecondaryClickOnFocusedFieldOpensTheList)
+struct PopupCase {
+  const char* name;
+  int32 fieldNo;
+  const char* text;
+  int32 min, max;
+  std::vector<std::string> labels;  // top to bottom
+  std::string marked;               // the current value's item: marked and disabled
+};
+
+std::vector<std::string> Numbers(int32 from, int32 to, int32 step = 1)
 {
-  TDStringView* field = MakeField(kFieldDay, "12", 1, 31, true);
+  std::vector<std::string> labels;
+  for (int32 n = from; n >= to; n -= step)
+    labels.push_back(" " + std::to_string(n));
+  return labels;
+}
+
+class FieldPopups : public FieldTest, public ::testing::WithParamInterface<PopupCase> {
+protected:
+  void TearDown() override
+  {
+    // A list left open would take the next test's keys.
+    if (BWindow* popup = BPrivate::testing::FindWindow("TDSV_popupmenu"))
+      BPrivate::testing::TypeKey(popup, B_ESCAPE);
+    BPrivate::testing::WaitAllIdle();
+    FieldTest::TearDown();
+  }
+};
+
+TEST_P(FieldPopups, SecondaryClickOnFocusedFieldListsTheValues)
+{
+  const PopupCase& c = GetParam();
+  TDStringView* field = MakeField(c.fieldNo, c.text, c.min, c.max, true);
+  int32 before = Value(field);
   ClickAt(field, BPoint(11, 20), B_SECONDARY_MOUSE_BUTTON);
-  EXPECT_TRUE(WaitFor([] { return CountOpenMenus() == 1; }, 2000));
-  EXPECT_EQ(Value(field), 12);
+  BWindow* popup = ShownPopup("TDSV_popupmenu");
+  ASSERT_NE(popup, nullptr);
+  std::vector<MenuItemState> items = PopupItems(popup);
+  std::vector<std::string> labels;
+  for (const MenuItemState& item : items) {
+    labels.push_back(item.label);
+    EXPECT_EQ(item.marked, item.label == c.marked) << item.label;
+    EXPECT_EQ(item.enabled, item.label != c.marked) << item.label;
+  }
+  EXPECT_EQ(labels, c.labels);
+  EXPECT_EQ(Value(field), before);  // opening the list changes nothing
   EXPECT_TRUE(fParent->fLog.Codes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FieldPopups, ::testing::Values(
+  PopupCase{"YearAtTheTop", kFieldYear, "2037", 1900, 2037, Numbers(2041, 2033), " 2037"},
+  PopupCase{"HourInAmPmModeListsZero", kFieldHour, "05", 1, 12, Numbers(12, 0), " 5"},
+  PopupCase{"DayUpToTheMonthLength", kFieldDay, "12", 1, 30, Numbers(30, 1), " 12"},
+  PopupCase{"MinuteInFives", kFieldMinute, "30", 0, 59, Numbers(55, 0, 5), " 30"},
+  PopupCase{"MonthLabels", kFieldMonth, "03", 1, 12,
+    {" Dec.", " Nov.", " Oct.", " Sep.", " Aug.", " Jul.", " Jun.", " May", " Apr.", " Mar.",
+      " Feb.", " Jan."}, " Mar."}),
+  [](const ::testing::TestParamInfo<PopupCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FieldTest, ChoosingFromTheListSetsOrRefuses)
+{
+  struct {
+    int32 fieldNo;
+    const char* text;
+    int32 min, max;
+    int32 value;    // after choosing the top item
+    uint32 report;
+  } cases[] = {
+    {kFieldDay, "12", 1, 30, 30, kMsgNewDay},
+    {kFieldYear, "2037", 1900, 2037, 2037, kMsgYearOrMonth},  // 2041 is refused
+  };
+  for (const auto& c : cases) {
+    TDStringView* field = MakeField(c.fieldNo, c.text, c.min, c.max, true);
+    ClickAt(field, BPoint(11, 20), B_SECONDARY_MOUSE_BUTTON);
+    BWindow* popup = ShownPopup("TDSV_popupmenu");
+    ASSERT_NE(popup, nullptr) << c.text;
+    BPrivate::testing::TypeKey(popup, B_DOWN_ARROW);
+    BPrivate::testing::TypeKey(popup, B_ENTER);
+    ASSERT_TRUE(WaitFor([&] { return fParent->fLog.Count(c.report) == 1; })) << c.text;
+    EXPECT_FALSE(MenuOpen());
+    EXPECT_EQ(Value(field), c.value) << c.text;
+    WindowLock lock(fWindow);
+    fParent->RemoveChild(field);
+    delete field;
+  }
 }
 
 TEST_F(FieldTest, PopupRefusals)
@@ -209,7 +288,7 @@ TEST_F(FieldTest, PopupRefusals)
   std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find(" ...please select first\n"), std::string::npos) << out;
   EXPECT_NE(out.find(" ...wrong type\n"), std::string::npos) << out;
-  EXPECT_EQ(CountOpenMenus(), 0);
+  EXPECT_FALSE(MenuOpen());
 }
 
 BMessage Choice(int32 fieldNo, int32 oldValue, int32 newValue)
