@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KZLabel.h"
 #include "Labels.h"
 #include "TestHome.h"
 
@@ -173,7 +174,10 @@ private:
 // The default label texts, as a program without a dictionary shows them.
 inline void UseDefaultLabels()
 {
-  getLabel(1);
+  static bool filled = false;
+  if (!filled)
+    KZLabel::getKZLabel(eLabel[0])->MirrorList(eLabel);
+  filled = true;
 }
 
 inline BPoint InWindow(BView* view, BPoint where)

@@ -424,7 +424,7 @@ TEST_F(FieldTest, FocusedFieldDrawsHighlightAndArrows)
   EXPECT_EQ(ColorText(PixelAt(focused, BPoint(2, 15))), ColorText(yellow));
   EXPECT_NE(ColorText(PixelAt(plain, BPoint(2, 15))), ColorText(yellow));
   EXPECT_EQ(ColorText(PixelAt(plain, BPoint(11, 9))), ColorText(ink));     // the box line
-  EXPECT_EQ(ColorText(PixelAt(focused, BPoint(11, 33))), ColorText(ink));
+  EXPECT_EQ(ColorText(PixelAt(focused, BPoint(2, 33))), ColorText(ink));  // beside the arrow
   // The up arrow's body and outline, and its transparent ground.
   rgb_color ground = PixelAt(plain, BPoint(5, 3));
   EXPECT_EQ(ColorText(PixelAt(focused, BPoint(5, 3))), ColorText(ground));
