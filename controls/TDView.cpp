@@ -224,6 +224,8 @@ TDStringView* TDView::AddPiece(const PieceSpan& span, const char* name, const ch
 {
   TDStringView* piece = new TDStringView(BRect(span.left, fPieceTop, span.right, fPieceBottom),
     name, text, fieldNo);
+  // The pieces sit on the panel's ground; only their box lines and the highlight stand out.
+  piece->SetViewColor(ViewColor());
   if (span.hidden)
     piece->Hide();
   AddChild(piece);

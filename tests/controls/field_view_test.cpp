@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FieldPopups, ::testing::Values(
   PopupCase{"DayUpToTheMonthLength", kFieldDay, "12", 1, 30, Numbers(30, 1), " 12"},
   PopupCase{"MinuteInFives", kFieldMinute, "30", 0, 59, Numbers(55, 0, 5), " 30"},
   PopupCase{"MonthLabels", kFieldMonth, "03", 1, 12,
-    {" Dec.", " Nov.", " Oct.", " Sep.", " Aug.", " Jul.", " Jun.", " May", " Apr.", " Mar.",
+    {" Dec.", " Nov.", " Oct.", " Sep.", " Aug.", " Jul.", " Jun.", " May.", " Apr.", " Mar.",
       " Feb.", " Jan."}, " Mar."}),
   [](const ::testing::TestParamInfo<PopupCase>& info) { return std::string(info.param.name); });
 
