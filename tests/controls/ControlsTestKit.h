@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -137,15 +138,15 @@ private:
   struct Runner {
     Runner()
     {
-      std::mutex ready;
-      ready.lock();
-      thread = std::thread([this, &ready] {
-        app = new RecordingApp();
-        ready.unlock();
+      // The application belongs to the thread that makes it and runs its loop.
+      std::promise<RecordingApp*> made;
+      std::future<RecordingApp*> madeApp = made.get_future();
+      thread = std::thread([&made] {
+        RecordingApp* app = new RecordingApp();
+        made.set_value(app);
         app->Run();
       });
-      ready.lock();
-      ready.unlock();
+      app = madeApp.get();
     }
     ~Runner()
     {
