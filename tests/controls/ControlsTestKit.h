@@ -218,15 +218,19 @@ inline rgb_color PixelAt(BView* view, BPoint where)
   return BPrivate::testing::PixelAt(window, int32(point.x), int32(point.y));
 }
 
-// Writes a PNG of the view's window into the build folder, for a person to look at.
-inline bool SaveWindowPng(BView* view, const std::string& relativePath)
+// Writes a PNG of a window into the build folder, for a person to look at.
+inline bool SaveWindowPng(BWindow* window, const std::string& relativePath)
 {
-  BWindow* window = view->Window();
   BPrivate::testing::WaitIdle(window);
   std::string path = BuildPath("test-output/" + relativePath);
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
   return BPrivate::testing::SaveWindowPNG(window, path.c_str()) == B_OK;
+}
+
+inline bool SaveWindowPng(BView* view, const std::string& relativePath)
+{
+  return SaveWindowPng(view->Window(), relativePath);
 }
 
 // The shown popup window whose menu has this name, waiting a little for it to open; null when

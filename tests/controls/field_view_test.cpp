@@ -233,6 +233,7 @@ TEST_P(FieldPopups, SecondaryClickOnFocusedFieldListsTheValues)
     EXPECT_EQ(item.enabled, item.label != c.marked) << item.label;
   }
   EXPECT_EQ(labels, c.labels);
+  EXPECT_TRUE(SaveWindowPng(popup, std::string("controls/popup-") + c.name + ".png"));
   EXPECT_EQ(Value(field), before);  // opening the list changes nothing
   EXPECT_TRUE(fParent->fLog.Codes().empty());
 }
@@ -386,6 +387,30 @@ TEST_F(FieldTest, CreationTextStaysUntilTheFirstFormat)
   EXPECT_EQ(blank->fValue, 0);
   EXPECT_EQ(blank->fMax, 0);
   delete blank;
+}
+
+TEST_F(FieldTest, NarrowAmPmFieldShowsTwoCharactersOfAnyLabel)
+{
+  TestHome home;
+  std::string path = home.WriteFile("Calvoria.xxXX", "\"AM\" \"vorm.\"\n\"PM\" \"\xc3\xb1" "achm.\"\n");
+  KZLabel* dictionary = KZLabel::getKZLabel(eLabel[0]);
+  dictionary->LoadLangFile(path.c_str());
+  TDStringView* narrow = MakeField(kFieldAmPm, "1", 1, 2, false);
+  TDStringView* wide = nullptr;
+  {
+    WindowLock lock(fWindow);
+    wide = new TDStringView(BRect(60, 10, 110, 52), "wide", "1", kFieldAmPm);
+    fParent->AddChild(wide);
+    narrow->FormatValue(1);
+    wide->FormatValue(1);
+    EXPECT_STREQ(narrow->Text(), "vo");
+    EXPECT_STREQ(wide->Text(), "vorm.");
+    narrow->FormatValue(2);
+    wide->FormatValue(2);
+    EXPECT_STREQ(narrow->Text(), "\xc3\xb1" "a");  // whole characters, not bytes
+    EXPECT_STREQ(wide->Text(), "\xc3\xb1" "achm.");
+  }
+  dictionary->MirrorList(eLabel);
 }
 
 TEST_F(FieldTest, UnfocusedFieldAsksForFocusOnAnyMessage)
