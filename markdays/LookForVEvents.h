@@ -4,6 +4,3 @@
 // time into an inactive 'evnt' record of the registry, dated on the appointment's local day and
 // named with its time of day and summary. Returns the files recognised; 0 without the folder.
 int LookForVEvents();
-
-// The seconds of lead time an alarm text ("PT15M", "PT1H30M") asks for; 0 without "PT".
-long EventLeadSeconds(const char* alarm);

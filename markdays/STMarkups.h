@@ -70,10 +70,13 @@ class STMarkups {
 
  private:
   STMarkups();
-  bool IsShown(bool Prefs::*setting) const;
   bool IsGlobalCode(uint32 code) const;
+  // The first record of the day that accept takes, through the day index.
   MarkDay* Find(long month, long day, const std::function<bool(MarkDay*)>& accept) const;
-  bool Answer(MarkDay* found, bool print) const;
+  // A boolean question: false while its setting is off, else whether a record of the day fits;
+  // with print, the record found writes its trace.
+  bool Ask(bool Prefs::*setting, long month, long day, bool print,
+           const std::function<bool(const MarkDay*)>& fits) const;
   // The active records of a day under IsMarkDay's rule, in list order.
   std::vector<MarkDay*> MarksOf(long month, long day, long year) const;
 

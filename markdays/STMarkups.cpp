@@ -1,0 +1,345 @@
+#include "STMarkups.h"
+
+#include <CalendarMath.h>
+#include <FindDirectory.h>
+#include <MarkDayFile.h>
+#include <MarkupEscape.h>
+#include <Path.h>
+#include <PathMapping.h>
+#include <Prefs.h>
+
+#include <cstdio>
+
+STMarkups* STMarkups::aMarkupsZgr = nullptr;
+
+namespace {
+
+constexpr int32 kInitialCapacity = 20;
+constexpr const char* kExportFile = "/boot/home/clv_export.xml";
+constexpr const char* kMarkDayFile = "/people/MarkDays";
+constexpr const char* kMarkUpSeparator = "<br>&#160; &#160; &#160; &#160;";
+
+const char* FontTagOf(int32 markClass)
+{
+  switch (markClass) {
+    case MDC_GLOBAL:
+      return "<font color='7f6161'>";
+    case MDC_LOCAL:
+      return "<font color='6161ff'>";
+    case MDC_USER:
+      return "<font color='317f31'>";
+    case MDC_EVENT:
+      return "<font color='12c3c3'>";
+    case MDC_WORKFREE:
+      return "<font color='929292'>";
+    default:
+      return "<font color='222222'>";
+  }
+}
+
+// Only real days can be marked; a record with month 0 (never parsed) matches nothing.
+bool IsRealDay(long month, long day)
+{
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+bool SameDay(const MarkDay* record, long month, long day)
+{
+  return record->Month() == month && record->Day() == day;
+}
+
+bool YearFits(const MarkDay* record, long year)
+{
+  return record->Year() == 0 || record->Year() == year;
+}
+
+}  // namespace
+
+STMarkups* STMarkups::getSTMarkups()
+{
+  if (aMarkupsZgr == nullptr) {
+    printf(" STMarkups generate:\n");
+    aMarkupsZgr = new STMarkups();
+  }
+  return aMarkupsZgr;
+}
+
+STMarkups::STMarkups()
+    : fRegion(kRegion),
+      fGlobals(0),
+      fLocals(0),
+      fUsers(0),
+      fEvents(0),
+      fWorkFree(0),
+      fTodayKey(0),
+      fSettings(nullptr),
+      fRecords(kInitialCapacity)
+{
+  BString path = DefaultFilePath();
+  printf("FILE: %s\n", path.String());
+  fSettings = Prefs::getSTPrefs();
+  // The instance is known before loading, so the steps below may ask for it.
+  aMarkupsZgr = this;
+  ClearList();
+  LoadHolidays(path.String());
+  CheckHolidays();
+  ShowInfo();
+  printf(" BUILD-STMarkups-DONE \n");
+}
+
+STMarkups::~STMarkups()
+{
+  // Records left by a caller that skipped DeleteMe are still ours.
+  for (int32 i = fRecords.CountItems() - 1; i >= 0; i--) delete MarkDayAt(i);
+  fRecords.MakeEmpty();
+  printf("DESTROY-STMarkups done\n");
+  if (aMarkupsZgr == this)
+    aMarkupsZgr = nullptr;
+}
+
+void STMarkups::DeleteMe()
+{
+  printf("\nDESTROY-STMarkups::DeleteMe \n");
+  ClearList();
+  delete this;
+}
+
+BString STMarkups::DefaultFilePath()
+{
+  BPath home;
+  BString path;
+  if (find_directory(B_USER_DIRECTORY, &home, true) == B_OK)
+    path = home.Path();
+  path << kMarkDayFile;
+  return path;
+}
+
+BString STMarkups::ExportFilePath()
+{
+  return BString(platform::MapPath(kExportFile).c_str());
+}
+
+int32 STMarkups::LoadHolidays(const char* path)
+{
+  BString file = path != nullptr ? BString(path) : DefaultFilePath();
+  printf(" Marks load: '%s'\n", file.String());
+  FILE* stream = fopen(file.String(), "r");
+  if (stream == nullptr) {
+    printf(" '%s' Missing !\n", file.String());
+    return 0;
+  }
+  MarkDayFile::ReadStream(stream, &fRecords);
+  fclose(stream);
+  fIndex.Rebuild(fRecords);
+  return 0;
+}
+
+void STMarkups::ClearList()
+{
+  for (int32 i = fRecords.CountItems() - 1; i >= 0; i--) {
+    MarkDay* record = static_cast<MarkDay*>(fRecords.RemoveItem(i));
+    if (record == nullptr)
+      printf("Bad MarkDay (%ld)\n", static_cast<long>(i));
+    delete record;
+  }
+  fRecords.MakeEmpty();
+  fIndex.Clear();
+}
+
+bool STMarkups::IsGlobalCode(uint32 code) const
+{
+  return code != 'user' && code != 'evnt' && code != 'wfre' && code != fRegion;
+}
+
+void STMarkups::CheckHolidays()
+{
+  fSettings = Prefs::getSTPrefs();
+  fGlobals = fLocals = fUsers = fEvents = fWorkFree = 0;
+  for (int32 i = fRecords.CountItems() - 1; i >= 0; i--) {
+    MarkDay* record = MarkDayAt(i);
+    if (record == nullptr)
+      continue;
+    uint32 code = record->Code();
+    int32 markClass;
+    bool shown;
+    if (code == 'user') {
+      markClass = MDC_USER;
+      fUsers++;
+      shown = fSettings->days_user;
+    } else if (code == fRegion) {
+      markClass = MDC_LOCAL;
+      fLocals++;
+      shown = fSettings->days_local;
+    } else if (code == 'evnt') {
+      markClass = MDC_EVENT;
+      fEvents++;
+      shown = fSettings->days_event;
+    } else if (code == 'wfre') {
+      markClass = MDC_WORKFREE;
+      fWorkFree++;
+      shown = fSettings->days_workfree;
+    } else {
+      markClass = MDC_GLOBAL;
+      fGlobals++;
+      shown = fSettings->days_global;
+    }
+    record->SetClass(markClass);
+    record->SetActive(shown);
+  }
+  fIndex.Rebuild(fRecords);
+}
+
+void STMarkups::ShowInfo()
+{
+  printf(" MarkDays info- %ld items - \n", static_cast<long>(fRecords.CountItems()));
+  printf(" region: '%s' %ld   \n", long2asc(fRegion), static_cast<long>(fRegion));
+  printf("   globals: %ld\n   locals: %ld\n   users: %ld\n   events: %ld\n   workfree: %ld\n",
+         static_cast<long>(fGlobals), static_cast<long>(fLocals), static_cast<long>(fUsers),
+         static_cast<long>(fEvents), static_cast<long>(fWorkFree));
+}
+
+void STMarkups::SaveHolidaysAsXML()
+{
+  BString path = ExportFilePath();
+  FILE* file = fopen(path.String(), "w");
+  if (file == nullptr)
+    return;
+  for (int32 i = fRecords.CountItems() - 1; i >= 0; i--) {
+    MarkDay* record = MarkDayAt(i);
+    if (record != nullptr)
+      record->PrintToXML(file);
+  }
+  fclose(file);
+}
+
+bool STMarkups::AddMarkDay(MarkDay* record)
+{
+  return record != nullptr && fRecords.AddItem(record);
+}
+
+MarkDay* STMarkups::Find(long month, long day, const std::function<bool(MarkDay*)>& accept) const
+{
+  if (!IsRealDay(month, day))
+    return nullptr;
+  return fIndex.Find(fRecords, static_cast<int32>(month), static_cast<int32>(day), accept);
+}
+
+bool STMarkups::Ask(bool Prefs::*setting, long month, long day, bool print,
+                    const std::function<bool(const MarkDay*)>& fits) const
+{
+  if (!(Prefs::getSTPrefs()->*setting))
+    return false;
+  MarkDay* found = Find(month, day, [&](MarkDay* record) {
+    return record != nullptr && SameDay(record, month, day) && fits(record);
+  });
+  if (found == nullptr)
+    return false;
+  if (print)
+    found->PrintToStream();
+  return true;
+}
+
+MarkDay* STMarkups::IsMarkDay(long month, long day, long year)
+{
+  return Find(month, day, [&](MarkDay* record) {
+    if (record == nullptr) {
+      printf(" - oops Markday\n");
+      return false;
+    }
+    return record->IsActive() && SameDay(record, month, day) &&
+           (YearFits(record, year) || record->Code() == 'user');
+  });
+}
+
+bool STMarkups::IsEventDay(long month, long day, long year, bool print)
+{
+  return Ask(&Prefs::days_event, month, day, print, [&](const MarkDay* record) {
+    return record->Code() == 'evnt' && record->Year() != 0 && record->Year() == year;
+  });
+}
+
+bool STMarkups::IsUserDay(long month, long day, long /*year*/, bool print)
+{
+  return Ask(&Prefs::days_user, month, day, print,
+             [&](const MarkDay* record) { return record->Code() == 'user'; });
+}
+
+bool STMarkups::IsWorkFreeDay(long month, long day, long year, bool print)
+{
+  return Ask(&Prefs::days_workfree, month, day, print, [&](const MarkDay* record) {
+    return (record->Code() == 'wfre' || record->Code() == fRegion) && YearFits(record, year);
+  });
+}
+
+bool STMarkups::IsLocalDay(long month, long day, long year, bool print)
+{
+  return Ask(&Prefs::days_local, month, day, print, [&](const MarkDay* record) {
+    return record->Code() == fRegion && YearFits(record, year);
+  });
+}
+
+bool STMarkups::IsGlobalDay(long month, long day, long year, bool print)
+{
+  return Ask(&Prefs::days_global, month, day, print, [&](const MarkDay* record) {
+    return IsGlobalCode(record->Code()) && YearFits(record, year);
+  });
+}
+
+std::vector<MarkDay*> STMarkups::MarksOf(long month, long day, long year) const
+{
+  std::vector<MarkDay*> marks;
+  Find(month, day, [&](MarkDay* record) {
+    if (record != nullptr && record->IsActive() && SameDay(record, month, day) &&
+        (YearFits(record, year) || record->Code() == 'user'))
+      marks.push_back(record);
+    return false;
+  });
+  return marks;
+}
+
+void STMarkups::GetMarkText(long month, long day, long year, BString* text, bool multiLine)
+{
+  if (text == nullptr) {
+    printf(" >BStringPtr is NULL\n");
+    return;
+  }
+  bool first = true;
+  for (MarkDay* record : MarksOf(month, day, year)) {
+    if (first && multiLine) {
+      text->SetTo(record->DateText());
+      text->Append("\n");
+    }
+    first = false;
+    if (record->Class() == MDC_GLOBAL) {
+      text->Append(long2asc(record->Code()));
+      text->Append(" : ");
+    }
+    text->Append(record->Name());
+    text->Append(multiLine ? "\n" : " | ");
+  }
+}
+
+void STMarkups::GetMarkUpText(long month, long day, long year, BString* text, bool /*flag*/)
+{
+  if (text == nullptr) {
+    printf(" >BStringPtr is NULL\n");
+    return;
+  }
+  bool first = true;
+  for (MarkDay* record : MarksOf(month, day, year)) {
+    if (!first)
+      text->Append(kMarkUpSeparator);
+    first = false;
+    text->Append("\t<b>");
+    text->Append(FontTagOf(record->Class()));
+    // Names are the user's free text; escaped, a '<' or '&' cannot break the exported page.
+    text->Append(EscapeMarkup(record->Name()).c_str());
+    if (record->Class() == MDC_GLOBAL) {
+      text->Append(" (");
+      text->Append(EscapeMarkup(long2asc(record->Code())).c_str());
+      text->Append(")");
+    }
+    text->Append("</font></b>");
+    text->Append("\n");
+  }
+}
