@@ -6,6 +6,7 @@
 
 #include <Catalog.h>
 #include <FindDirectory.h>
+#include <InterfaceDefs.h>
 #include <LocaleRoster.h>
 #include <Path.h>
 
@@ -192,7 +193,12 @@ void KZLabel::LoadLangFile(const char* path)
 
 void KZLabel::CheckExportKeys()
 {
-  uint32 held = fModifierSource != nullptr ? fModifierSource() : 0;
+  uint32 held = 0;
+  key_info keys;
+  if (fModifierSource != nullptr)
+    held = fModifierSource();
+  else if (get_key_info(&keys) == B_OK)
+    held = keys.modifiers;
   static const struct {
     uint32 key;
     const char* name;

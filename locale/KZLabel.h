@@ -15,7 +15,8 @@
 class KZLabel {
 public:
   enum Variant { kMainProgram, kClient };
-  // The modifier keys held right now (B_COMMAND_KEY 0x02, B_OPTION_KEY 0x40, B_CONTROL_KEY 0x04).
+  // The modifier keys held right now (B_COMMAND_KEY 0x02, B_OPTION_KEY 0x40, B_CONTROL_KEY 0x04);
+  // without one set, the display's key state (get_key_info) is asked.
   typedef uint32 (*ModifierSource)();
 
   static constexpr const char* kCatalogPath = "HAIKU-Locale";

@@ -1,7 +1,5 @@
 #include "LangFolder.h"
 
-#include "LanguageNames.h"
-
 #include <Entry.h>
 #include <File.h>
 #include <Node.h>
@@ -104,11 +102,10 @@ std::vector<LangFolder::Dictionary> LangFolder::Scan(const char* appName, const 
       continue;
     if (!IsReadable(entry, leaf.String()))
       continue;
-    char name[kLanguageNameLength];
-    LanguageNameFor(leaf.String(), name);
     BString full(path.Path());
+    // An empty code would be found in every path and mark them all.
     bool selected = last[0] != '\0' && full.FindFirst(last) >= 0;
-    found.push_back(Dictionary{BString(name), full, selected});
+    found.push_back(Dictionary{leaf, full, selected});
   }
   return found;
 }

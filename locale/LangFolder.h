@@ -15,7 +15,7 @@
 class LangFolder {
 public:
   struct Dictionary {
-    BString name;  // the menu name (LanguageNameFor)
+    BString leaf;  // the file name
     BString path;  // the full path
     bool lastSelected;
   };

@@ -66,13 +66,13 @@ protected:
     return fHome.WriteFile(relative, text);
   }
 
-  // The names LangFolder lists, in order.
-  static std::vector<std::string> Names(const std::vector<LangFolder::Dictionary>& found)
+  // The file names LangFolder lists, in order.
+  static std::vector<std::string> Leaves(const std::vector<LangFolder::Dictionary>& found)
   {
-    std::vector<std::string> names;
+    std::vector<std::string> leaves;
     for (const auto& dictionary : found)
-      names.push_back(dictionary.name.String());
-    return names;
+      leaves.push_back(dictionary.leaf.String());
+    return leaves;
   }
 
   TestHome fHome;
@@ -91,7 +91,7 @@ TEST_F(DictionaryFolder, IsBesideTheProgramThenInLanguageThenTheInstalledOne)
   {
     LangFolder folder(Program().c_str(), Data().c_str());
     EXPECT_EQ(std::string(folder.Path()), Program() + "/Language/Dictionaries");
-    EXPECT_EQ(Names(folder.Scan("Calvoria", "")), std::vector<std::string>{"Deutsch"});
+    EXPECT_EQ(Leaves(folder.Scan("Calvoria", "")), std::vector<std::string>{"Calvoria.deDE"});
   }
   Put("bin/Dictionaries/Calvoria.itIT");
   {
@@ -132,17 +132,14 @@ TEST_F(DictionaryFolder, ListsTheProgramsReadableFilesInTheFoldersOrder)
   for (const auto& item : fs::directory_iterator(Program() + "/Dictionaries")) {
     std::string leaf = item.path().filename().string();
     if (leaf == "calvoria.frFR" || leaf == "Calvoria.deDE" || leaf == "Calvoria.xxXX"
-      || leaf == "Calvoria.svSE") {
-      char name[kLanguageNameLength];
-      LanguageNameFor(leaf.c_str(), name);
-      expected.push_back(name);
-    }
+      || leaf == "Calvoria.svSE")
+      expected.push_back(leaf);
   }
   LangFolder folder(Program().c_str(), Data().c_str());
   testing::internal::CaptureStdout();
   std::vector<LangFolder::Dictionary> found = folder.Scan("Calvoria", "LAST");
   testing::internal::GetCapturedStdout();
-  EXPECT_EQ(Names(found), expected);
+  EXPECT_EQ(Leaves(found), expected);
   for (const auto& dictionary : found) {
     EXPECT_FALSE(dictionary.lastSelected) << dictionary.path.String();
     EXPECT_EQ(std::string(dictionary.path.String()).rfind(Program() + "/Dictionaries/", 0), 0u);
