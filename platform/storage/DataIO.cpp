@@ -1,5 +1,7 @@
 #include "DataIO.h"
 
+#include "storage/SeekTarget.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -85,24 +87,6 @@ status_t BPositionIO::GetSize(off_t* size) const
   return B_OK;
 }
 
-namespace {
-
-// The position a seek asks for, or a negative status when it would fall before the start.
-off_t SeekTarget(off_t position, uint32 seekMode, off_t current, off_t end)
-{
-  off_t base;
-  switch (seekMode) {
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = current; break;
-    case SEEK_END: base = end; break;
-    default: return B_BAD_VALUE;
-  }
-  if ((position > 0 && base > std::numeric_limits<off_t>::max() - position) || base + position < 0)
-    return B_BAD_VALUE;
-  return base + position;
-}
-
-}  // namespace
 
 BMallocIO::BMallocIO() = default;
 
@@ -159,7 +143,7 @@ ssize_t BMallocIO::WriteAt(off_t position, const void* buffer, size_t size)
 
 off_t BMallocIO::Seek(off_t position, uint32 seekMode)
 {
-  off_t target = SeekTarget(position, seekMode, fPosition, static_cast<off_t>(fLength));
+  off_t target = platform::SeekTarget(position, seekMode, fPosition, static_cast<off_t>(fLength));
   if (target >= 0)
     fPosition = target;
   return target;
@@ -224,7 +208,7 @@ ssize_t BMemoryIO::WriteAt(off_t position, const void* buffer, size_t size)
 
 off_t BMemoryIO::Seek(off_t position, uint32 seekMode)
 {
-  off_t target = SeekTarget(position, seekMode, fPosition, static_cast<off_t>(fLength));
+  off_t target = platform::SeekTarget(position, seekMode, fPosition, static_cast<off_t>(fLength));
   if (target >= 0)
     fPosition = target;
   return target;

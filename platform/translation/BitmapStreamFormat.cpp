@@ -7,14 +7,6 @@ namespace platform {
 
 namespace {
 
-// Pixel layouts a stream may carry (values of color_space); 32-bit pixels are B, G, R, A bytes.
-enum : uint32 {
-  kGray8 = 0x0002,
-  kRgb24 = 0x0003,
-  kRgb32 = 0x0008,
-  kRgba32 = 0x2008,
-};
-
 void PutBig32(uint8* out, uint32 value)
 {
   out[0] = uint8(value >> 24);
@@ -43,15 +35,16 @@ float GetBigFloat(const uint8* in)
   return value;
 }
 
-int32 BytesPerPixel(uint32 colors)
+// 32-bit pixels are B, G, R, A bytes, 24-bit ones B, G, R.
+int32 BytesPerPixel(color_space colors)
 {
   switch (colors) {
-    case kGray8:
+    case B_GRAY8:
       return 1;
-    case kRgb24:
+    case B_RGB24:
       return 3;
-    case kRgb32:
-    case kRgba32:
+    case B_RGB32:
+    case B_RGBA32:
       return 4;
     default:
       return 0;
@@ -67,15 +60,15 @@ int32 Side(float low, float high)
   return side >= 1 && side <= kMaxTranslatorBitmapSide ? int32(side) : 0;
 }
 
-void ConvertRow(const uint8* in, uint32 colors, int32 width, uint8* out)
+void ConvertRow(const uint8* in, color_space colors, int32 width, uint8* out)
 {
   for (int32 x = 0; x < width; x++, out += 4) {
     switch (colors) {
-      case kGray8:
+      case B_GRAY8:
         out[0] = out[1] = out[2] = in[x];
         out[3] = 255;
         break;
-      case kRgb24:
+      case B_RGB24:
         out[0] = in[x * 3 + 2];
         out[1] = in[x * 3 + 1];
         out[2] = in[x * 3];
@@ -85,7 +78,7 @@ void ConvertRow(const uint8* in, uint32 colors, int32 width, uint8* out)
         out[0] = in[x * 4 + 2];
         out[1] = in[x * 4 + 1];
         out[2] = in[x * 4];
-        out[3] = colors == kRgba32 ? in[x * 4 + 3] : 255;
+        out[3] = colors == B_RGBA32 ? in[x * 4 + 3] : 255;
         break;
     }
   }
@@ -111,7 +104,7 @@ void DecodeTranslatorBitmapHeader(const uint8 in[kTranslatorBitmapHeaderSize], T
   header->bounds =
       BRect(GetBigFloat(in + 4), GetBigFloat(in + 8), GetBigFloat(in + 12), GetBigFloat(in + 16));
   header->rowBytes = GetBig32(in + 20);
-  header->colors = GetBig32(in + 24);
+  header->colors = color_space(GetBig32(in + 24));
   header->dataSize = GetBig32(in + 28);
 }
 
@@ -134,7 +127,9 @@ status_t ReadTranslatorBitmap(BPositionIO* source, RgbaImage* image)
   int32 width = Side(header.bounds.left, header.bounds.right);
   int32 height = Side(header.bounds.top, header.bounds.bottom);
   int32 pixelBytes = BytesPerPixel(header.colors);
-  if (width == 0 || height == 0 || pixelBytes == 0 || header.rowBytes < uint64(width) * pixelBytes ||
+  if (pixelBytes == 0)
+    return B_NO_TRANSLATOR;
+  if (width == 0 || height == 0 || header.rowBytes < uint64(width) * pixelBytes ||
       header.dataSize < uint64(header.rowBytes) * uint64(height - 1) + uint64(width) * pixelBytes)
     return B_BAD_DATA;
   // A stream that knows its size must hold the pixels it claims before they are allocated for.
@@ -145,7 +140,7 @@ status_t ReadTranslatorBitmap(BPositionIO* source, RgbaImage* image)
   RgbaImage result;
   result.width = width;
   result.height = height;
-  result.hasAlpha = header.colors == kRgba32;
+  result.hasAlpha = header.colors == B_RGBA32;
   result.pixels.resize(size_t(width) * size_t(height) * 4);
   std::vector<uint8> row(header.rowBytes);
   off_t position = start + off_t(sizeof raw);

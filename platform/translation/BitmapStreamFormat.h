@@ -16,7 +16,8 @@ void EncodeTranslatorBitmapHeader(const TranslatorBitmap& header, uint8 out[kTra
 void DecodeTranslatorBitmapHeader(const uint8 in[kTranslatorBitmapHeaderSize], TranslatorBitmap* header);
 
 // Reads a whole stream (B_RGB32, B_RGBA32, B_RGB24 or B_GRAY8 pixels) from source's position.
-// B_NO_TRANSLATOR when it is not a bitmap stream, B_BAD_DATA when its header or length is wrong.
+// B_NO_TRANSLATOR when it is not a bitmap stream or holds another space, B_BAD_DATA when its
+// header or length is wrong.
 status_t ReadTranslatorBitmap(BPositionIO* source, RgbaImage* image);
 
 }  // namespace platform

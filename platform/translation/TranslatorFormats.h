@@ -1,5 +1,6 @@
 #pragma once
 
+#include <GraphicsDefs.h>
 #include <Rect.h>
 #include <SupportDefs.h>
 
@@ -12,11 +13,11 @@ enum : uint32 {
 };
 
 // The header of a B_TRANSLATOR_BITMAP stream; every field big-endian on the stream, followed
-// by dataSize bytes of pixels, rowBytes per row, in colors (a color_space value).
+// by dataSize bytes of pixels, rowBytes per row, in colors.
 struct TranslatorBitmap {
   uint32 magic = B_TRANSLATOR_BITMAP;
   BRect bounds;
   uint32 rowBytes = 0;
-  uint32 colors = 0;
+  color_space colors = B_NO_COLOR_SPACE;
   uint32 dataSize = 0;
 };

@@ -59,9 +59,9 @@ platform::RgbaImage Gradient(int32 width, int32 height)
   return image;
 }
 
-void WriteStream(const platform::RgbaImage& image, uint32 space, uint32 padding, BPositionIO* stream)
+void WriteStream(const platform::RgbaImage& image, color_space space, uint32 padding, BPositionIO* stream)
 {
-  uint32 pixelBytes = space == kGray8 ? 1 : space == kRgb24 ? 3 : 4;
+  uint32 pixelBytes = space == B_GRAY8 ? 1 : space == B_RGB24 ? 3 : 4;
   TranslatorBitmap header;
   header.bounds = BRect(0, 0, float(image.width - 1), float(image.height - 1));
   header.rowBytes = uint32(image.width) * pixelBytes + padding;
@@ -75,12 +75,12 @@ void WriteStream(const platform::RgbaImage& image, uint32 space, uint32 padding,
     row.clear();
     const uint8* p = image.Row(y);
     for (int32 x = 0; x < image.width; x++, p += 4) {
-      if (space == kGray8)
+      if (space == B_GRAY8)
         row += char(p[0]);
       else
         row += {char(p[2]), char(p[1]), char(p[0])};
       if (pixelBytes == 4)
-        row += char(space == kRgba32 ? p[3] : 0x5a);  // the padding byte of B_RGB32 is not alpha
+        row += char(space == B_RGBA32 ? p[3] : 0x5a);  // the padding byte of B_RGB32 is not alpha
     }
     row.append(padding, '\x77');
     stream->WriteExactly(row.data(), row.size());

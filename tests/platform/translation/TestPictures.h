@@ -1,14 +1,13 @@
 #pragma once
 
 #include <DataIO.h>
+#include <GraphicsDefs.h>
 #include <RgbaImage.h>
 
 #include <string>
 
 // Pictures whose every pixel is known, and bitmap streams made of them by hand.
 namespace pictures {
-
-enum : uint32 { kGray8 = 0x0002, kRgb24 = 0x0003, kRgb32 = 0x0008, kRgba32 = 0x2008 };
 
 // White, with a red, a green, a blue and a dark block in the four quarters and a 64-step ramp
 // along the bottom rows: few colours, each placed so that a swapped channel, a mirrored row or
@@ -19,7 +18,7 @@ platform::RgbaImage Gradient(int32 width, int32 height);
 
 // A B_TRANSLATOR_BITMAP stream of the picture in the given space, each row padded by padding
 // bytes.
-void WriteStream(const platform::RgbaImage& image, uint32 space, uint32 padding, BPositionIO* stream);
+void WriteStream(const platform::RgbaImage& image, color_space space, uint32 padding, BPositionIO* stream);
 
 std::string Contents(const BMallocIO& io);
 

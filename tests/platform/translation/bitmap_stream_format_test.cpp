@@ -16,7 +16,7 @@ TEST(BitmapStreamHeader, FieldsAreBigEndianAndReadBack)
   TranslatorBitmap header;
   header.bounds = BRect(0, 0, 225, 170);
   header.rowBytes = 904;
-  header.colors = pictures::kRgb32;
+  header.colors = B_RGB32;
   header.dataSize = 904 * 171;
   uint8 raw[platform::kTranslatorBitmapHeaderSize];
   platform::EncodeTranslatorBitmapHeader(header, raw);
@@ -33,7 +33,7 @@ TEST(BitmapStreamHeader, FieldsAreBigEndianAndReadBack)
   EXPECT_EQ(back.bounds.right, 225);
   EXPECT_EQ(back.bounds.bottom, 170);
   EXPECT_EQ(back.rowBytes, 904u);
-  EXPECT_EQ(back.colors, uint32(pictures::kRgb32));
+  EXPECT_EQ(back.colors, B_RGB32);
   EXPECT_EQ(back.dataSize, 904u * 171);
 }
 
@@ -53,7 +53,7 @@ RgbaImage WithAlpha(RgbaImage image)
 
 struct SpaceCase {
   const char* label;
-  uint32 space;
+  color_space space;
   uint32 padding;
 };
 
@@ -63,9 +63,9 @@ TEST_P(BitmapStreamSpaces, PixelsComeBackAsRgba)
 {
   const SpaceCase& c = GetParam();
   RgbaImage picture = pictures::Blocks(37, 23);  // odd sizes: a row is not a multiple of 4 bytes
-  if (c.space == pictures::kGray8)
+  if (c.space == B_GRAY8)
     picture = Grey(picture);
-  if (c.space == pictures::kRgba32)
+  if (c.space == B_RGBA32)
     picture = WithAlpha(picture);
   BMallocIO stream;
   pictures::WriteStream(picture, c.space, c.padding, &stream);
@@ -74,7 +74,7 @@ TEST_P(BitmapStreamSpaces, PixelsComeBackAsRgba)
   ASSERT_EQ(platform::ReadTranslatorBitmap(&stream, &read), B_OK);
   EXPECT_EQ(read.width, 37);
   EXPECT_EQ(read.height, 23);
-  EXPECT_EQ(read.hasAlpha, c.space == pictures::kRgba32);
+  EXPECT_EQ(read.hasAlpha, c.space == B_RGBA32);
   EXPECT_EQ(read.pixels, picture.pixels) << "B_RGB32's fourth byte is not alpha; 32-bit pixels are B, G, R";
   off_t size;
   stream.GetSize(&size);
@@ -82,18 +82,17 @@ TEST_P(BitmapStreamSpaces, PixelsComeBackAsRgba)
 }
 
 INSTANTIATE_TEST_SUITE_P(Spaces, BitmapStreamSpaces,
-                         testing::Values(SpaceCase{"Rgb32", pictures::kRgb32, 0},
-                                         SpaceCase{"Rgb32Padded", pictures::kRgb32, 8},
-                                         SpaceCase{"Rgba32", pictures::kRgba32, 0},
-                                         SpaceCase{"Rgb24Padded", pictures::kRgb24, 1},
-                                         SpaceCase{"Gray8Padded", pictures::kGray8, 3}),
+                         testing::Values(SpaceCase{"Rgb32", B_RGB32, 0}, SpaceCase{"Rgb32Padded", B_RGB32, 8},
+                                         SpaceCase{"Rgba32", B_RGBA32, 0},
+                                         SpaceCase{"Rgb24Padded", B_RGB24, 1},
+                                         SpaceCase{"Gray8Padded", B_GRAY8, 3}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(BitmapStream, IsReadFromTheSourcePosition)
 {
   RgbaImage picture = pictures::Blocks(8, 6);
   BMallocIO inner;
-  pictures::WriteStream(picture, pictures::kRgb32, 0, &inner);
+  pictures::WriteStream(picture, B_RGB32, 0, &inner);
   BMallocIO stream;
   stream.WriteExactly("junk", 4);
   stream.WriteExactly(inner.Buffer(), inner.BufferLength());
@@ -118,7 +117,7 @@ TEST_P(BitmapStreamDamage, IsRefused)
   TranslatorBitmap header;
   header.bounds = BRect(0, 0, 9, 4);
   header.rowBytes = 40;
-  header.colors = pictures::kRgb32;
+  header.colors = B_RGB32;
   header.dataSize = 200;
   std::string pixels(200, '\x10');
   GetParam().damage(&header, &pixels);
@@ -142,7 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DamageCase{"WrongMagic", [](TranslatorBitmap* h, std::string*) { h->magic = 'PNG '; },
                    B_NO_TRANSLATOR},
-        DamageCase{"UnknownSpace", [](TranslatorBitmap* h, std::string*) { h->colors = 0x7777; }, B_BAD_DATA},
+        DamageCase{"UnreadSpace", [](TranslatorBitmap* h, std::string*) { h->colors = B_RGB16; },
+                   B_NO_TRANSLATOR},
+        DamageCase{"UnknownSpace", [](TranslatorBitmap* h, std::string*) { h->colors = color_space(0x7777); },
+                   B_NO_TRANSLATOR},
         DamageCase{"RowsTooShort", [](TranslatorBitmap* h, std::string*) { h->rowBytes = 39; }, B_BAD_DATA},
         DamageCase{"DataTooShort", [](TranslatorBitmap* h, std::string*) { h->dataSize = 199; }, B_BAD_DATA},
         DamageCase{"StreamEndsEarly", [](TranslatorBitmap*, std::string* p) { p->resize(150); }, B_BAD_DATA},

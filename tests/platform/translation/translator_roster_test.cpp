@@ -19,7 +19,7 @@ struct Picture {
   RgbaImage image;
   BMallocIO stream;
 
-  explicit Picture(RgbaImage picture, uint32 space = pictures::kRgb32) : image(std::move(picture))
+  explicit Picture(RgbaImage picture, color_space space = B_RGB32) : image(std::move(picture))
   {
     pictures::WriteStream(image, space, 0, &stream);
   }
@@ -99,7 +99,7 @@ RgbaImage HalfClear(RgbaImage image)
 
 TEST(Translate, PngKeepsAlphaExactly)
 {
-  Picture picture(HalfClear(pictures::Gradient(60, 40)), pictures::kRgba32);
+  Picture picture(HalfClear(pictures::Gradient(60, 40)), B_RGBA32);
   BMallocIO out;
   ASSERT_EQ(BTranslatorRoster::Default()->Translate(&picture.stream, nullptr, nullptr, &out, B_PNG_FORMAT),
             B_OK);
@@ -111,7 +111,7 @@ TEST(Translate, PngKeepsAlphaExactly)
 
 TEST(Translate, GifMarksClearPixelsTransparent)
 {
-  Picture picture(HalfClear(pictures::Gradient(60, 40)), pictures::kRgba32);
+  Picture picture(HalfClear(pictures::Gradient(60, 40)), B_RGBA32);
   BMallocIO out;
   ASSERT_EQ(BTranslatorRoster::Default()->Translate(&picture.stream, nullptr, nullptr, &out, B_GIF_FORMAT),
             B_OK);
