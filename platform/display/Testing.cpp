@@ -71,8 +71,9 @@ status_t post_key(BWindow* window, uint32 what, const char* bytes, int32 key, ui
 status_t sync_once(BWindow* window, bigtime_t timeout, bool* pending)
 {
   BMessenger target(window);
+  BMessage sync(kMsgTestSync);
   BMessage reply;
-  status_t status = target.SendMessage(new BMessage(kMsgTestSync), &reply, timeout, timeout);
+  status_t status = target.SendMessage(&sync, &reply, timeout, timeout);
   if (status != B_OK)
     return status;
   *pending = reply.GetBool("pending", false);

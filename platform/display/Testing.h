@@ -38,7 +38,8 @@ status_t MouseUp(BWindow* window, BPoint where);
 status_t Click(BWindow* window, BPoint where, uint32 buttons = B_PRIMARY_MOUSE_BUTTON);
 // The pointer leaves the window (what a real display reports when it crosses the edge).
 status_t MouseLeave(BWindow* window);
-// One wheel step is 1.0; positive turns down (away from the user).
+// One wheel step is 1.0: negative turns the wheel away from the user (scrolls up), positive
+// towards the user (scrolls down).
 status_t Wheel(BWindow* window, BPoint where, float deltaY, float deltaX = 0);
 
 // Keys: bytes as the key writes them (B_ENTER, "a", B_LEFT_ARROW ...), the raw key code, modifiers.
