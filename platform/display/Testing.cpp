@@ -6,6 +6,7 @@
 #include <OS.h>
 
 #include <cstring>
+#include <functional>
 
 #include "display/Canvas.h"
 #include "display/Display.h"
@@ -80,6 +81,20 @@ status_t sync_once(BWindow* window, bigtime_t timeout, bool* pending)
   return B_OK;
 }
 
+// The second half of a click or a key press: the first half may have closed the window (Escape
+// in a menu, a click on a close button), and then there is nobody left to release to.
+status_t follow_up(status_t first, BWindow* window, const std::function<status_t()>& second)
+{
+  if (first != B_OK)
+    return first;
+  status_t status = second();
+  int32 id;
+  Display::WindowEntry entry;
+  if (status == B_BAD_PORT_ID || (status == B_BAD_VALUE && !find_entry(window, &id, &entry)))
+    return B_OK;
+  return status;
+}
+
 }  // namespace
 
 std::vector<WindowInfo> Windows()
@@ -129,9 +144,7 @@ status_t Click(BWindow* window, BPoint where, uint32 buttons)
   status_t status = MouseMove(window, where);
   if (status == B_OK)
     status = MouseDown(window, where, buttons);
-  if (status == B_OK)
-    status = MouseUp(window, where);
-  return status;
+  return follow_up(status, window, [&] { return MouseUp(window, where); });
 }
 
 status_t MouseLeave(BWindow* window)
@@ -166,8 +179,8 @@ status_t KeyUp(BWindow* window, const char* bytes, int32 key, uint32 modifiers)
 
 status_t TypeKey(BWindow* window, const char* bytes, int32 key, uint32 modifiers)
 {
-  status_t status = KeyDown(window, bytes, key, modifiers);
-  return status == B_OK ? KeyUp(window, bytes, key, modifiers) : status;
+  return follow_up(KeyDown(window, bytes, key, modifiers), window,
+    [&] { return KeyUp(window, bytes, key, modifiers); });
 }
 
 status_t TypeKey(BWindow* window, char byte, uint32 modifiers)

@@ -4,6 +4,7 @@
 #include <View.h>
 #include <Window.h>
 
+#include <TestHome.h>
 #include <Testing.h>
 
 #include <gtest/gtest.h>
@@ -195,6 +196,25 @@ TEST(Windows, ListedWithLookAndHiddenState)
   ASSERT_TRUE(popup->Lock());
   popup->Quit();
   EXPECT_EQ(T::FindWindow("popup"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Windows, AKeyThatClosesItsWindowStillCountsAsTyped)
+{
+  // Escape quits the window on key down; when the key up then finds nobody, that is no failure.
+  // The race between the two goes either way, so try it on a few windows.
+  for (int i = 0; i < 20; i++) {
+    BWindow* window = new BWindow(BRect(0, 0, 49, 49), "closes on escape", B_TITLED_WINDOW,
+      B_CLOSE_ON_ESCAPE);
+    window->Show();
+    ASSERT_EQ(T::WaitIdle(window), B_OK);
+    EXPECT_EQ(T::TypeKey(window, char(B_ESCAPE)), B_OK) << "round " << i;
+    ASSERT_TRUE(WaitFor([] { return T::FindWindow("closes on escape") == nullptr; }));
+    EXPECT_NE(T::TypeKey(window, 'a'), B_OK);
+  }
 }
 
 }  // namespace
