@@ -225,7 +225,8 @@ status_t WaitAllIdle(bigtime_t timeout)
       if (left <= 0)
         return B_TIMED_OUT;
       status_t status = WaitIdle(info.window, left);
-      if (status != B_OK)
+      // B_BAD_VALUE: the window went away since the list was taken (a menu that closed).
+      if (status != B_OK && status != B_BAD_VALUE)
         return status;
     }
     if (windows.size() == lastCount && Windows().size() == windows.size())
