@@ -230,6 +230,115 @@ TEST_F(Picture, NothingIsDrawnWithoutTheLock)
   EXPECT_EQ(InkCount(), 0);
 }
 
+TEST_F(Picture, RoundRectLeavesItsCornersOutsideTheRadius)
+{
+  fView->FillRoundRect(BRect(0, 0, 29, 19), 6, 6);
+  EXPECT_FALSE(Ink(0, 0));
+  EXPECT_FALSE(Ink(29, 0));
+  EXPECT_FALSE(Ink(0, 19));
+  EXPECT_FALSE(Ink(29, 19));
+  EXPECT_EQ(At(6, 0), kBlack);   // the straight top edge starts after the radius
+  EXPECT_EQ(At(0, 10), kBlack);  // the straight left edge
+  EXPECT_EQ(At(3, 3), kBlack);   // inside the corner's curve
+  fView->SetHighColor(kWhite);
+  fView->FillRect(fView->Bounds());
+  fView->SetHighColor(kBlack);
+  fView->StrokeRoundRect(BRect(0, 0, 29, 19), 6, 6);
+  EXPECT_TRUE(Ink(15, 0));
+  EXPECT_FALSE(Ink(15, 10));
+  EXPECT_FALSE(Ink(0, 0));
+}
+
+TEST_F(Picture, PenSizeWidensLinesAroundTheirPixels)
+{
+  fView->SetPenSize(3);
+  fView->StrokeLine(BPoint(5, 10), BPoint(30, 10));
+  for (int32 y = 9; y <= 11; y++)
+    EXPECT_EQ(At(15, y), kBlack) << "y " << y;
+  EXPECT_FALSE(Ink(15, 8));
+  EXPECT_FALSE(Ink(15, 12));
+  EXPECT_EQ(fView->PenSize(), 3.0f);
+}
+
+TEST_F(Picture, HalfDiscArcCoversTheUpperHalfOnly)
+{
+  fView->FillArc(BRect(0, 0, 29, 29), 0, 180);
+  EXPECT_EQ(At(15, 5), kBlack);
+  EXPECT_EQ(At(5, 13), kBlack);
+  EXPECT_FALSE(Ink(15, 22));
+  EXPECT_FALSE(Ink(5, 20));
+  EXPECT_FALSE(Ink(0, 0));  // outside the circle
+}
+
+TEST_F(Picture, TextInkIsTheHighColour)
+{
+  fView->SetHighColor(kRed);
+  fView->SetFont(be_bold_font);
+  fView->SetFontSize(20);
+  fView->DrawString("H", BPoint(5, 25));
+  int32 red = 0, other = 0;
+  for (int32 y = 0; y < 30; y++) {
+    for (int32 x = 0; x < 40; x++) {
+      rgb_color c = At(x, y);
+      if (c == kRed)
+        red++;
+      else if (c != kWhite && (c.green != c.blue || c.red < c.green))
+        other++;  // antialiased edges mix red into white: never another hue
+    }
+  }
+  EXPECT_GT(red, 20);
+  EXPECT_EQ(other, 0);
+  // Nothing below the baseline for a letter without a descender.
+  for (int32 x = 0; x < 40; x++)
+    EXPECT_FALSE(Ink(x, 27)) << "x " << x;
+}
+
+TEST_F(Picture, HiddenViewsAreNotDrawn)
+{
+  BView* child = new BView(BRect(10, 10, 19, 19), "child", B_FOLLOW_NONE, B_WILL_DRAW);
+  fView->AddChild(child);
+  child->Hide();
+  EXPECT_TRUE(child->IsHidden());
+  child->SetHighColor(kRed);
+  child->FillRect(child->Bounds());
+  EXPECT_EQ(InkCount(), 0);
+  // A child of a hidden view is hidden too.
+  BView* grandchild = new BView(BRect(0, 0, 4, 4), "grandchild", B_FOLLOW_NONE, B_WILL_DRAW);
+  child->AddChild(grandchild);
+  EXPECT_TRUE(grandchild->IsHidden());
+  grandchild->FillRect(grandchild->Bounds());
+  EXPECT_EQ(InkCount(), 0);
+  child->Show();
+  child->FillRect(child->Bounds());
+  EXPECT_EQ(At(15, 15), kRed);
+}
+
+TEST(Bitmaps, SpacesAndClearing)
+{
+  BBitmap white(BRect(0, 0, 4, 2), B_BITMAP_CLEAR_TO_WHITE, B_RGB32);
+  ASSERT_EQ(white.InitCheck(), B_OK);
+  EXPECT_EQ(white.PixelAt(4, 2), kWhite);
+  EXPECT_EQ(white.BytesPerRow(), 20);
+
+  BBitmap palette(BRect(0, 0, 2, 0), B_BITMAP_CLEAR_TO_WHITE, B_CMAP8);
+  ASSERT_EQ(palette.InitCheck(), B_OK);
+  EXPECT_EQ(palette.PixelAt(1, 0), kWhite);
+  // Colours written to a palette bitmap come back as their nearest palette entry.
+  const uint8 rgb[] = {0, 0, 255, 255, 0, 0, 0, 255, 0, 0, 0, 0};  // red, black, transparent
+  palette.SetBits(rgb, sizeof(rgb) - 4, 0, B_RGB32);
+  EXPECT_EQ(palette.PixelAt(0, 0), kRed);
+  EXPECT_EQ(palette.PixelAt(1, 0), kBlack);
+  EXPECT_EQ(static_cast<const uint8*>(palette.Bits())[2], 63) << "untouched stays white";
+
+  BBitmap copy(&palette);
+  EXPECT_EQ(copy.PixelAt(0, 0), kRed);
+  // Views need 32-bit pixels.
+  BBitmap refused(BRect(0, 0, 9, 9), B_CMAP8, true);
+  EXPECT_NE(refused.InitCheck(), B_OK);
+  BBitmap invalid(BRect(0, 0, -1, -1), B_RGB32);
+  EXPECT_NE(invalid.InitCheck(), B_OK);
+}
+
 TEST(Colors, TintLightensBelowOneAndDarkensAbove)
 {
   rgb_color grey = make_color(100, 150, 200);
