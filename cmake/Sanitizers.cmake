@@ -15,3 +15,9 @@ if(CLV_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# GCC's may-be-uninitialized analysis sees through the sanitizers' instrumentation badly and warns
+# about values that are set (member function pointers, gtest temporaries); the plain build keeps
+# the warning.
+if(NOT CLV_SANITIZE STREQUAL "" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-maybe-uninitialized)
+endif()
