@@ -222,6 +222,18 @@ TEST_F(SettingsStore, AFolderThatCannotBeMadeLeavesTheDefaultsAndFailsEveryCall)
   EXPECT_EQ(prefs->m_win_rect.left, 130);
 }
 
+TEST_F(SettingsStore, ASettingsFileThatCannotBeOpenedIsAnInitError)
+{
+  std::filesystem::create_directories(File());  // a folder where the file belongs
+  Prefs* prefs = Start();
+  EXPECT_NE(fTrace.find("[init error]\n"), std::string::npos) << fTrace;
+  EXPECT_EQ(fTrace.find("[File not found]"), std::string::npos) << fTrace;
+  EXPECT_TRUE(prefs->LoadError);
+  EXPECT_TRUE(prefs->days_user);
+  EXPECT_EQ(prefs->HtmModus, 1);
+  EXPECT_FALSE(prefs->SaveWin());
+}
+
 TEST_F(SettingsStore, DeleteMeEndsTheSingletonAndTheNextOneLoadsAgain)
 {
   Prefs* first = Start();
