@@ -49,6 +49,19 @@ struct ScreenWindow {
   std::map<SDL_Scancode, std::string> pressed;  // bytes of each held key, for its key up
 };
 
+bool is_popup(const WindowSpec& spec)
+{
+  return spec.look == B_NO_BORDER_WINDOW_LOOK && spec.feel == B_FLOATING_ALL_WINDOW_FEEL;
+}
+
+void post_activation(int32 id, bool active)
+{
+  BMessage* activated = new BMessage(B_WINDOW_ACTIVATED);
+  activated->AddBool("active", active);
+  activated->AddInt64("when", system_time());
+  Display::Get().PostEvent(id, activated);
+}
+
 Uint32 window_flags(const WindowSpec& spec, int* border)
 {
   Uint32 flags = SDL_WINDOW_HIDDEN;
@@ -60,7 +73,7 @@ Uint32 window_flags(const WindowSpec& spec, int* border)
     case B_NO_BORDER_WINDOW_LOOK:
       flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
       // Menus and tool tips: over everything, outside the window manager's focus handling.
-      if (spec.feel == B_FLOATING_ALL_WINDOW_FEEL)
+      if (is_popup(spec))
         flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP;
       resizable = false;
       break;
@@ -123,6 +136,7 @@ private:
     int32 clicks);
   ScreenWindow* WindowFor(Uint32 sdlID, int32* id);
   void MarkAllDamaged(int32 id);
+  void ReturnFocus(const ScreenWindow& closing);
 
   std::thread fThread;
   std::thread::id fThreadID;
@@ -140,6 +154,8 @@ private:
   std::map<int32, ScreenWindow> fWindows;
   std::map<Uint32, int32> fIDs;
   SDL_Scancode fTextScancode = SDL_SCANCODE_UNKNOWN;
+  std::vector<int32> fLostFocus;  // deactivations of this batch of events, not yet posted
+  int32 fFocusOwner = -1;          // the last ordinary window that had the keyboard
 };
 
 SDLDisplayBackend::~SDLDisplayBackend()
@@ -198,6 +214,9 @@ void SDLDisplayBackend::Run(std::promise<std::string>* started)
       else
         HandleEvent(event);
     } while (!fStop && SDL_PollEvent(&event) != 0);
+    for (int32 id : fLostFocus)
+      post_activation(id, false);
+    fLostFocus.clear();
     RunTasks();
     PresentAll();
   }
@@ -288,6 +307,7 @@ void SDLDisplayBackend::DestroyWindow(int32 id)
     auto it = fWindows.find(id);
     if (it == fWindows.end())
       return;
+    ReturnFocus(it->second);
     fIDs.erase(SDL_GetWindowID(it->second.sdl));
     SDL_DestroyWindow(it->second.sdl);
     fWindows.erase(it);
@@ -304,6 +324,7 @@ void SDLDisplayBackend::ShowWindow(int32 id, bool show)
       SDL_ShowWindow(it->second.sdl);
       MarkAllDamaged(id);
     } else {
+      ReturnFocus(it->second);
       SDL_HideWindow(it->second.sdl);
     }
   });
@@ -423,6 +444,17 @@ void SDLDisplayBackend::Present(int32 id, const Canvas& canvas, BRect damage)
     shadow.damage = shadow.damage.IsValid() ? (shadow.damage | damage) : damage;
   }
   Wake();
+}
+
+// SDL gives a popup menu the keyboard when it opens; when it closes X would leave the focus
+// nowhere, so it goes back to the window that had it.
+void SDLDisplayBackend::ReturnFocus(const ScreenWindow& closing)
+{
+  if (!is_popup(closing.spec) || SDL_GetKeyboardFocus() != closing.sdl)
+    return;
+  auto owner = fWindows.find(fFocusOwner);
+  if (owner != fWindows.end() && (SDL_GetWindowFlags(owner->second.sdl) & SDL_WINDOW_SHOWN) != 0)
+    SDL_SetWindowInputFocus(owner->second.sdl);
 }
 
 void SDLDisplayBackend::MarkAllDamaged(int32 id)
@@ -628,17 +660,20 @@ void SDLDisplayBackend::HandleWindowEvent(int32 id, ScreenWindow& window,
     case SDL_WINDOWEVENT_RESTORED:
       MarkAllDamaged(id);
       break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-    case SDL_WINDOWEVENT_FOCUS_LOST: {
-      bool active = event.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-      if (active)
-        Display::Get().SetActiveWindow(id);
-      BMessage* activated = new BMessage(B_WINDOW_ACTIVATED);
-      activated->AddBool("active", active);
-      activated->AddInt64("when", system_time());
-      Display::Get().PostEvent(id, activated);
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      fLostFocus.push_back(id);
       break;
-    }
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      // A menu taking the keyboard does not make its owner inactive.
+      if (is_popup(window.spec)) {
+        fLostFocus.clear();
+        break;
+      }
+      std::erase(fLostFocus, id);
+      fFocusOwner = id;
+      Display::Get().SetActiveWindow(id);
+      post_activation(id, true);
+      break;
     case SDL_WINDOWEVENT_LEAVE: {
       BPoint screen = window.pointer + window.spec.frame.LeftTop();
       Display::Get().PostEvent(id, make_pointer_left_message(window.pointer, screen,

@@ -3,6 +3,10 @@
 
 #include <Application.h>
 #include <InterfaceDefs.h>
+#include <MenuField.h>
+#include <MenuItem.h>
+#include <Message.h>
+#include <PopUpMenu.h>
 #include <View.h>
 #include <Window.h>
 
@@ -17,6 +21,15 @@ void report(const char* format, float a = 0, float b = 0)
   snprintf(line, sizeof(line), format, a, b);
   printf("%s\n", line);
   fflush(stdout);
+}
+
+const uint32 kChosen = 'chos';
+
+BMenuItem* choice(const char* label)
+{
+  BMessage* message = new BMessage(kChosen);
+  message->AddString("label", label);
+  return new BMenuItem(label, message);
 }
 
 class ProbeView : public BView {
@@ -46,6 +59,20 @@ public:
           B_QUIT_ON_WINDOW_CLOSE | B_NOT_RESIZABLE)
   {
     AddChild(new ProbeView);
+    BPopUpMenu* menu = new BPopUpMenu("choice");
+    menu->AddItem(choice("One"));
+    menu->AddItem(choice("Two"));
+    menu->ItemAt(0)->SetMarked(true);
+    AddChild(new BMenuField(BRect(10, 150, 200, 175), "field", "Pick", menu));
+  }
+  void MessageReceived(BMessage* message) override
+  {
+    if (message->what == kChosen) {
+      printf("chosen %s\n", message->GetString("label", "?"));
+      fflush(stdout);
+      return;
+    }
+    BWindow::MessageReceived(message);
   }
   void FrameMoved(BPoint where) override { report("moved %.0f %.0f", where.x, where.y); }
   void WindowActivated(bool active) override { report("active %.0f", active ? 1 : 0); }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The probe on a real X screen (Xvfb): a real click lands at the right view coordinates, real key
 # presses and releases reach the focus view, a move by the desktop reaches FrameMoved, the
-# screenshot shows what the views drew, and closing the window ends the program.
+# screenshot shows what the views drew, a menu field opens its menu as a popup window that takes
+# a click on an item, and closing the window ends the program.
 set -uo pipefail
 probe=${1:?usage: real_display_test.sh PROBE}
 for tool in Xvfb xdotool import convert; do
@@ -79,6 +80,32 @@ for _ in $(seq 1 50); do shown && break; sleep 0.1; done
 shown || fail "screenshot: view colour $(pixel 375 285) (want 255,0,0), Draw's bar $(pixel 375 335) \
 (want 0,0,255), panel $(pixel 330 250) (want 216,216,216)"
 
+# The menu field (window 10,150 to 200,175) opens its menu as an override-redirect popup.
+popup_geometry() {
+  for id in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
+    [ "$((id))" = "$((window))" ] && continue
+    info=$(xwininfo -id "$id")
+    grep -q "Map State: IsViewable" <<<"$info" || continue
+    grep -q "Override Redirect State: yes" <<<"$info" || continue
+    awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2}
+         /Height:/ {h=$2} END {print x, y, w, h}' <<<"$info"
+    return 0
+  done
+  return 1
+}
+xdotool mousemove $((320 + 150)) $((240 + 162)) click 1
+geometry=""
+for _ in $(seq 1 100); do geometry=$(popup_geometry) && break; sleep 0.05; done
+[ -n "$geometry" ] || fail "the menu field's click opened no popup window"
+read -r px py pw ph <<<"$geometry"
+[ "$py" -ge $((240 + 150)) ] || fail "the menu opened at y $py, above its field"
+# The menu holds "One" and "Two": the lower quarter is the second item.
+xdotool mousemove $((px + pw / 2)) $((py + ph * 3 / 4)) click 1
+expect_line "chosen Two"
+for _ in $(seq 1 100); do popup_geometry >/dev/null || break; sleep 0.05; done
+popup_geometry >/dev/null && fail "the menu stayed open after its item was chosen"
+
+# The keyboard is back with the probe window once its menu closed.
 xdotool key ctrl+w
 expect_line "quit"
 wait "$probe_pid"
