@@ -98,6 +98,7 @@ struct BusConnection::Job {
   uint64_t timeout = UINT64_MAX;
   std::function<int(sd_bus_message*)> append;
   std::function<status_t(sd_bus_message*)> read;  // the answer; may be empty
+  std::function<status_t(sd_bus*)> custom;        // instead of a new message: done on the bus
 
   BusConnection* owner = nullptr;
   sd_bus_slot* slot = nullptr;
@@ -124,15 +125,24 @@ struct BusConnection::Job {
   }
 };
 
+struct PendingAnswer {
+  sd_bus_message* call = nullptr;  // referenced until answered, released on the bus thread
+};
+
 struct BusConnection::Glue {
   static int OnDeliver(sd_bus_message* message, void* self, sd_bus_error*)
   {
-    return static_cast<BusConnection*>(self)->Receive(message, false);
+    return static_cast<BusConnection*>(self)->Receive(message, Kind::kDeliver);
+  }
+
+  static int OnRequest(sd_bus_message* message, void* self, sd_bus_error*)
+  {
+    return static_cast<BusConnection*>(self)->Receive(message, Kind::kRequest);
   }
 
   static int OnBroadcast(sd_bus_message* message, void* self, sd_bus_error*)
   {
-    return static_cast<BusConnection*>(self)->Receive(message, true);
+    return static_cast<BusConnection*>(self)->Receive(message, Kind::kBroadcast);
   }
 
   static int OnActivate(sd_bus_message* message, void* self, sd_bus_error*)
@@ -156,23 +166,23 @@ struct BusConnection::Glue {
   static int OnInfo(sd_bus_message* message, void* self, sd_bus_error*)
   {
     auto* connection = static_cast<BusConnection*>(self);
-    return sd_bus_reply_method_return(message, "ssu", connection->fSelf.signature.c_str(),
-      connection->fSelf.executable.c_str(), static_cast<uint32_t>(getpid()));
+    return sd_bus_reply_method_return(message, "ssui", connection->fSelf.signature.c_str(),
+      connection->fSelf.executable.c_str(), static_cast<uint32_t>(getpid()), connection->fSelf.application);
   }
 
   static const sd_bus_vtable* Vtable()
   {
     static const sd_bus_vtable kVtable[] = {
       SD_BUS_VTABLE_START(0),
-      SD_BUS_METHOD_WITH_NAMES("Deliver", "ayiisii",
-        SD_BUS_PARAM(message) SD_BUS_PARAM(looper) SD_BUS_PARAM(handler) SD_BUS_PARAM(reply_name)
-          SD_BUS_PARAM(reply_looper) SD_BUS_PARAM(reply_handler),
-        "", , OnDeliver, 0),
+      SD_BUS_METHOD_WITH_NAMES("Deliver", "ayii",
+        SD_BUS_PARAM(message) SD_BUS_PARAM(looper) SD_BUS_PARAM(handler), "", , OnDeliver, 0),
+      SD_BUS_METHOD_WITH_NAMES("Request", "ayii",
+        SD_BUS_PARAM(message) SD_BUS_PARAM(looper) SD_BUS_PARAM(handler), "ay", SD_BUS_PARAM(reply), OnRequest, 0),
       SD_BUS_METHOD_WITH_NAMES("Activate", "as", SD_BUS_PARAM(argv), "", , OnActivate, 0),
-      SD_BUS_METHOD_WITH_NAMES("Info", "", , "ssu",
-        SD_BUS_PARAM(signature) SD_BUS_PARAM(executable) SD_BUS_PARAM(pid), OnInfo, 0),
-      SD_BUS_SIGNAL_WITH_NAMES("Broadcast", "aysii",
-        SD_BUS_PARAM(message) SD_BUS_PARAM(reply_name) SD_BUS_PARAM(reply_looper) SD_BUS_PARAM(reply_handler), 0),
+      SD_BUS_METHOD_WITH_NAMES("Info", "", , "ssui",
+        SD_BUS_PARAM(signature) SD_BUS_PARAM(executable) SD_BUS_PARAM(pid) SD_BUS_PARAM(application),
+        OnInfo, 0),
+      SD_BUS_SIGNAL_WITH_NAMES("Broadcast", "ay", SD_BUS_PARAM(message), 0),
       SD_BUS_VTABLE_END,
     };
     return kVtable;
@@ -327,8 +337,7 @@ std::string BusConnection::UniqueName() const
   return fUniqueName;
 }
 
-status_t BusConnection::Deliver(const BusAddress& target, const void* data, size_t size, const BusAddress& replyTo,
-  bigtime_t timeout)
+status_t BusConnection::Deliver(const BusAddress& target, const void* data, size_t size, bigtime_t timeout)
 {
   if (target.name.empty() || (data == nullptr && size > 0))
     return B_BAD_VALUE;
@@ -337,30 +346,55 @@ status_t BusConnection::Deliver(const BusAddress& target, const void* data, size
   job->member = "Deliver";
   job->wantAnswer = timeout > 0;
   job->timeout = bus_timeout(timeout);
-  job->append = [&target, data, size, &replyTo](sd_bus_message* m) {
+  job->append = [&target, data, size](sd_bus_message* m) {
     int r = sd_bus_message_append_array(m, 'y', data, size);
     if (r >= 0)
-      r = sd_bus_message_append(m, "iisii", target.looper, target.handler, replyTo.name.c_str(), replyTo.looper,
-        replyTo.handler);
+      r = sd_bus_message_append(m, "ii", target.looper, target.handler);
     return r;
   };
   return Run(job);
 }
 
-status_t BusConnection::Broadcast(const void* data, size_t size, const BusAddress& replyTo)
+status_t BusConnection::Broadcast(const void* data, size_t size)
 {
   if (data == nullptr && size > 0)
     return B_BAD_VALUE;
   auto job = std::make_shared<Job>();
   job->member = "Broadcast";
   job->signal = true;
-  job->append = [data, size, &replyTo](sd_bus_message* m) {
-    int r = sd_bus_message_append_array(m, 'y', data, size);
-    if (r >= 0)
-      r = sd_bus_message_append(m, "sii", replyTo.name.c_str(), replyTo.looper, replyTo.handler);
-    return r;
-  };
+  job->append = [data, size](sd_bus_message* m) { return sd_bus_message_append_array(m, 'y', data, size); };
   return Run(job);
+}
+
+status_t BusConnection::Answer(const std::shared_ptr<PendingAnswer>& pending, status_t status,
+  const std::string& reply)
+{
+  if (pending == nullptr || pending->call == nullptr)
+    return B_BAD_VALUE;
+  auto job = std::make_shared<Job>();
+  job->custom = [pending, status, &reply](sd_bus* bus) {
+    int r;
+    if (status == B_OK) {
+      sd_bus_message* answer = nullptr;
+      r = sd_bus_message_new_method_return(pending->call, &answer);
+      if (r >= 0)
+        r = sd_bus_message_append_array(answer, 'y', reply.data(), reply.size());
+      if (r >= 0)
+        r = sd_bus_send(bus, answer, nullptr);
+      sd_bus_message_unref(answer);
+    } else {
+      r = sd_bus_reply_method_errorf(pending->call, bus_error_for_status(status), "%s", status_string(status));
+    }
+    pending->call = sd_bus_message_unref(pending->call);
+    return r < 0 ? status_from_errno(-r) : B_OK;
+  };
+  status_t result = Run(job);
+  if (result != B_OK && pending->call != nullptr) {
+    // Not connected any more: nobody to answer, but the call must still be let go.
+    std::lock_guard<std::mutex> sync(fSyncLock);
+    pending->call = sd_bus_message_unref(pending->call);
+  }
+  return result;
 }
 
 status_t BusConnection::Activate(const char* busName, const std::vector<std::string>& argv)
@@ -452,11 +486,15 @@ status_t BusConnection::GetInfo(const char* busName, ProgramInfo* info)
     const char* signature = nullptr;
     const char* executable = nullptr;
     uint32_t pid = 0;
-    if (sd_bus_message_read(m, "ssu", &signature, &executable, &pid) < 0)
+    int32_t application = -1;
+    if (sd_bus_message_read(m, "ssui", &signature, &executable, &pid, &application) < 0)
       return B_BAD_DATA;
     info->signature = signature;
     info->executable = executable;
     info->team = static_cast<int32>(pid);
+    info->application = application;
+    const char* sender = sd_bus_message_get_sender(m);
+    info->uniqueName = sender != nullptr ? sender : "";
     return B_OK;
   };
   return Run(job);
@@ -517,6 +555,11 @@ int BusConnection::NewMessage(const Job& job, sd_bus_message** message)
 
 status_t BusConnection::RunNow(Job& job)
 {
+  if (job.custom) {
+    status_t result = job.custom(fBus);
+    job.Finish(result);
+    return result;
+  }
   sd_bus_message* message = nullptr;
   sd_bus_message* reply = nullptr;
   sd_bus_error error = SD_BUS_ERROR_NULL;
@@ -539,7 +582,7 @@ status_t BusConnection::RunNow(Job& job)
 
 void BusConnection::RunOnBus(const std::shared_ptr<Job>& job)
 {
-  if (job->signal || !job->wantAnswer) {
+  if (job->custom || job->signal || !job->wantAnswer) {
     RunNow(*job);
     return;
   }
@@ -642,30 +685,33 @@ void BusConnection::Wake()
   }
 }
 
-int BusConnection::Receive(sd_bus_message* message, bool broadcast)
+int BusConnection::Receive(sd_bus_message* message, Kind kind)
 {
-  const void* data = nullptr;
-  size_t size = 0;
   Delivery delivery;
-  delivery.broadcast = broadcast;
-  const char* replyName = "";
-  int r = sd_bus_message_read_array(message, 'y', &data, &size);
-  if (r >= 0 && !broadcast)
+  delivery.broadcast = kind == Kind::kBroadcast;
+  int r = sd_bus_message_read_array(message, 'y', &delivery.data, &delivery.size);
+  if (r >= 0 && kind != Kind::kBroadcast)
     r = sd_bus_message_read(message, "ii", &delivery.looper, &delivery.handler);
-  if (r >= 0)
-    r = sd_bus_message_read(message, "sii", &replyName, &delivery.replyTo.looper, &delivery.replyTo.handler);
   if (r < 0)
-    return broadcast ? 0 : r;
+    return kind == Kind::kBroadcast ? 0 : r;
   // Our own broadcast was delivered to us directly when it was sent.
   const char* sender = sd_bus_message_get_sender(message);
-  if (broadcast && sender != nullptr && fUniqueName == sender)
+  if (kind == Kind::kBroadcast) {
+    if (fHooks.deliver && (sender == nullptr || fUniqueName != sender))
+      fHooks.deliver(delivery);
     return 0;
-  delivery.data = data;
-  delivery.size = size;
-  delivery.replyTo.name = replyName;
-  status_t status = fHooks.deliver ? fHooks.deliver(delivery) : B_NO_INIT;
-  if (broadcast)
-    return 0;
+  }
+  status_t status = B_NO_INIT;
+  if (kind == Kind::kRequest && fHooks.request) {
+    auto pending = std::make_shared<PendingAnswer>();
+    pending->call = sd_bus_message_ref(message);
+    status = fHooks.request(delivery, pending);
+    if (status == B_OK)
+      return 1;  // answered later
+    pending->call = sd_bus_message_unref(pending->call);
+  } else if (kind == Kind::kDeliver && fHooks.deliver) {
+    status = fHooks.deliver(delivery);
+  }
   if (status != B_OK)
     return sd_bus_reply_method_errorf(message, bus_error_for_status(status), "%s", status_string(status));
   return sd_bus_reply_method_return(message, "");

@@ -18,22 +18,22 @@ struct sd_bus_slot;
 
 namespace bus {
 
-// A target on the bus: a process (its unique or well-known name) and tokens inside it.
-// The token kAnyToken means "the application" for a looper and "the looper itself" for a handler.
+// A target on the bus: a process (its unique or well-known name) and tokens inside it. The
+// return address travels inside the flattened message.
 struct BusAddress {
-  static constexpr int32 kAnyToken = -1;
-  std::string name;  // empty: no address
-  int32 looper = kAnyToken;
-  int32 handler = kAnyToken;
+  static constexpr int32 kApplication = -1;  // as looper token: the program's application
+  static constexpr int32 kPreferred = -2;    // as handler token: the looper's preferred handler
+  std::string name;
+  int32 looper = kApplication;
+  int32 handler = kPreferred;
 };
 
 // One flattened message that arrived for this process (the bytes are only valid during the call).
 struct Delivery {
   const void* data = nullptr;
   size_t size = 0;
-  int32 looper = BusAddress::kAnyToken;
-  int32 handler = BusAddress::kAnyToken;
-  BusAddress replyTo;
+  int32 looper = BusAddress::kApplication;
+  int32 handler = BusAddress::kPreferred;
   bool broadcast = false;
 };
 
@@ -41,7 +41,12 @@ struct ProgramInfo {
   std::string signature;
   std::string executable;
   int32 team = -1;
+  int32 application = -1;  // the application looper's token
+  std::string uniqueName;  // who answered
 };
+
+// A Request call whose caller waits for the answer message; answered once with Answer().
+struct PendingAnswer;
 
 // The process's one connection to the session bus. Open() connects and exports the program's
 // object; Claim() takes the well-known name; Start() hands the connection to its own thread,
@@ -51,6 +56,8 @@ class BusConnection {
 public:
   struct Hooks {
     std::function<status_t(const Delivery&)> deliver;
+    // A request whose caller waits for the reply: B_OK means the hook will Answer() it later.
+    std::function<status_t(const Delivery&, std::shared_ptr<PendingAnswer>)> request;
     std::function<void(const std::vector<std::string>& argv)> activate;
   };
 
@@ -70,10 +77,11 @@ public:
 
   // Waits until the target process has taken the message, up to timeout (B_INFINITE_TIMEOUT:
   // no limit; 0 or less: no wait at all). B_BAD_PORT_ID when the process is gone.
-  status_t Deliver(const BusAddress& target, const void* data, size_t size, const BusAddress& replyTo,
-    bigtime_t timeout);
+  status_t Deliver(const BusAddress& target, const void* data, size_t size, bigtime_t timeout);
   // One signal that every program of the layer receives, except this one.
-  status_t Broadcast(const void* data, size_t size, const BusAddress& replyTo);
+  status_t Broadcast(const void* data, size_t size);
+  // Sends the reply message (flattened) or the error that ends a pending Request.
+  status_t Answer(const std::shared_ptr<PendingAnswer>& pending, status_t status, const std::string& reply);
   status_t Activate(const char* busName, const std::vector<std::string>& argv);
 
   bool HasOwner(const char* busName);
@@ -99,7 +107,8 @@ private:
   void Wake();
 
   struct Glue;  // the sd-bus callbacks
-  int Receive(sd_bus_message* message, bool broadcast);
+  enum class Kind { kDeliver, kRequest, kBroadcast };
+  int Receive(sd_bus_message* message, Kind kind);
 
   sd_bus* fBus = nullptr;
   sd_bus_slot* fObjectSlot = nullptr;

@@ -6,12 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -41,7 +40,19 @@ PrivateBus::PrivateBus()
   std::string configArg = "--config-file=" + config;
   char* argv[] = {const_cast<char*>("dbus-daemon"), configArg.data(), const_cast<char*>("--nofork"),
     const_cast<char*>("--nopidfile"), nullptr};
-  if (posix_spawnp(&fDaemon, "dbus-daemon", nullptr, nullptr, argv, environ) != 0) {
+  // The daemon ends with the test even when the test crashes; otherwise it would keep the
+  // test's output pipe open and the runner would wait for it forever.
+  fDaemon = fork();
+  if (fDaemon == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    execvp("dbus-daemon", argv);
+    _exit(127);
+  }
+  if (fDaemon < 0) {
     fDaemon = -1;
     return;
   }

@@ -16,6 +16,7 @@
 #include <signal.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <thread>
 #include <systemd/sd-bus.h>
 
 namespace fs = std::filesystem;
@@ -31,6 +32,11 @@ public:
   };
 
   explicit Peer(status_t answer = B_OK) : fAnswer(answer) {}
+  ~Peer()
+  {
+    for (std::thread& answerer : fAnswerers)
+      answerer.join();
+  }
 
   status_t Open(const char* signature = "application/x-test-peer")
   {
@@ -42,11 +48,20 @@ public:
       fReceived.push_back(r);
       return fAnswer;
     };
+    hooks.request = [this](const bus::Delivery& d, std::shared_ptr<bus::PendingAnswer> pending) {
+      std::string question(static_cast<const char*>(d.data), d.size);
+      if (question == "refuse")
+        return B_BAD_HANDLER;
+      // Answered later, from another thread, as a looper would.
+      std::lock_guard<std::mutex> guard(fLock);
+      fAnswerers.emplace_back([this, question, pending] { fConnection.Answer(pending, B_OK, "re: " + question); });
+      return B_OK;
+    };
     hooks.activate = [this](const std::vector<std::string>& argv) {
       std::lock_guard<std::mutex> guard(fLock);
       fActivations.push_back(argv);
     };
-    status_t status = fConnection.Open(hooks, {signature, "/opt/peer", static_cast<int32>(getpid())});
+    status_t status = fConnection.Open(hooks, {signature, "/opt/peer", static_cast<int32>(getpid()), 42, ""});
     return status == B_OK ? fConnection.Start() : status;
   }
 
@@ -73,6 +88,7 @@ private:
   std::mutex fLock;
   std::vector<Received> fReceived;
   std::vector<std::vector<std::string>> fActivations;
+  std::vector<std::thread> fAnswerers;
 };
 
 std::string ReadAll(const std::string& path)
@@ -106,8 +122,7 @@ TEST_F(BusConnectionTest, DeliversBytesTokensAndReplyAddress)
 
   const std::string payload("flat\0tened", 10);
   bus::BusAddress target{"org.calvoria.layer.app.receiver", 7, 9};
-  bus::BusAddress replyTo{sender.fConnection.UniqueName(), 3, -1};
-  ASSERT_EQ(sender.fConnection.Deliver(target, payload.data(), payload.size(), replyTo, B_INFINITE_TIMEOUT), B_OK);
+  ASSERT_EQ(sender.fConnection.Deliver(target, payload.data(), payload.size(), B_INFINITE_TIMEOUT), B_OK);
 
   // Taken means taken: the receiver has it when the send returns.
   auto received = receiver.Received_();
@@ -115,10 +130,55 @@ TEST_F(BusConnectionTest, DeliversBytesTokensAndReplyAddress)
   EXPECT_EQ(received[0].payload, payload);
   EXPECT_EQ(received[0].delivery.looper, 7);
   EXPECT_EQ(received[0].delivery.handler, 9);
-  EXPECT_EQ(received[0].delivery.replyTo.name, sender.fConnection.UniqueName());
-  EXPECT_EQ(received[0].delivery.replyTo.looper, 3);
-  EXPECT_EQ(received[0].delivery.replyTo.handler, -1);
   EXPECT_FALSE(received[0].delivery.broadcast);
+}
+
+// Calls Request on the layer's object as a script would: a plain connection, one method call,
+// the answer (or the error) in its return.
+status_t CallRequest(const char* busName, const std::string& question, std::string* answer, std::string* error)
+{
+  sd_bus* raw = nullptr;
+  if (sd_bus_open_user(&raw) < 0)
+    return B_NO_INIT;
+  sd_bus_message* call = nullptr;
+  sd_bus_message* reply = nullptr;
+  sd_bus_error failure = SD_BUS_ERROR_NULL;
+  int r = sd_bus_message_new_method_call(raw, &call, busName, bus::kObjectPath, bus::kInterface, "Request");
+  if (r >= 0)
+    r = sd_bus_message_append_array(call, 'y', question.data(), question.size());
+  if (r >= 0)
+    r = sd_bus_message_append(call, "ii", -1, -2);
+  if (r >= 0)
+    r = sd_bus_call(raw, call, 0, &failure, &reply);
+  const void* data = nullptr;
+  size_t size = 0;
+  if (r >= 0)
+    r = sd_bus_message_read_array(reply, 'y', &data, &size);
+  if (r >= 0)
+    answer->assign(static_cast<const char*>(data), size);
+  if (sd_bus_error_is_set(&failure))
+    *error = failure.name;
+  sd_bus_error_free(&failure);
+  sd_bus_message_unref(reply);
+  sd_bus_message_unref(call);
+  sd_bus_flush_close_unref(raw);
+  return r < 0 ? B_ERROR : B_OK;
+}
+
+TEST_F(BusConnectionTest, ARequestWaitsForTheAnswerGivenLater)
+{
+  Peer receiver;
+  ASSERT_EQ(receiver.Open(), B_OK);
+  ASSERT_TRUE(Claim(receiver, "org.calvoria.layer.app.answers"));
+  std::string answer, error;
+  ASSERT_EQ(CallRequest("org.calvoria.layer.app.answers", "what?", &answer, &error), B_OK) << error;
+  EXPECT_EQ(answer, "re: what?");
+
+  // A refusal is an error of the layer's own.
+  answer.clear();
+  EXPECT_NE(CallRequest("org.calvoria.layer.app.answers", "refuse", &answer, &error), B_OK);
+  EXPECT_EQ(error, "org.calvoria.layer.Error.BadHandler");
+  EXPECT_EQ(answer, "");
 }
 
 TEST_F(BusConnectionTest, TheReceiversRefusalComesBackAsItsStatus)
@@ -128,9 +188,9 @@ TEST_F(BusConnectionTest, TheReceiversRefusalComesBackAsItsStatus)
   ASSERT_EQ(receiver.Open(), B_OK);
   ASSERT_EQ(gone.Open(), B_OK);
   const char junk[] = "junk";
-  EXPECT_EQ(sender.fConnection.Deliver({receiver.fConnection.UniqueName()}, junk, 4, {}, B_INFINITE_TIMEOUT),
+  EXPECT_EQ(sender.fConnection.Deliver({receiver.fConnection.UniqueName()}, junk, 4, B_INFINITE_TIMEOUT),
     B_BAD_DATA);
-  EXPECT_EQ(sender.fConnection.Deliver({gone.fConnection.UniqueName()}, junk, 4, {}, 1000000), B_BAD_HANDLER);
+  EXPECT_EQ(sender.fConnection.Deliver({gone.fConnection.UniqueName()}, junk, 4, 1000000), B_BAD_HANDLER);
   // Both receivers go on.
   EXPECT_EQ(receiver.Count(), 1u);
   EXPECT_TRUE(sender.fConnection.HasOwner(receiver.fConnection.UniqueName().c_str()));
@@ -155,13 +215,11 @@ TEST_F(BusConnectionTest, SendingToAProgramThatQuitFailsAtOnceAndStartsNothing)
   }
   EXPECT_TRUE(WaitFor([&] { return !sender.fConnection.HasOwner("org.calvoria.layer.app.gone"); }));
   const char text[] = "hello";
-  bigtime_t start = system_time();
-  EXPECT_EQ(sender.fConnection.Deliver({"org.calvoria.layer.app.gone"}, text, 5, {}, B_INFINITE_TIMEOUT),
+  // No time limit, yet no hang: the bus answers for a name without owner straight away.
+  EXPECT_EQ(sender.fConnection.Deliver({"org.calvoria.layer.app.gone"}, text, 5, B_INFINITE_TIMEOUT),
     B_BAD_PORT_ID);
-  EXPECT_EQ(sender.fConnection.Deliver({uniqueOfQuitter}, text, 5, {}, B_INFINITE_TIMEOUT), B_BAD_PORT_ID);
-  // Not a timeout in disguise: the bus answers for a name without owner straight away.
-  EXPECT_LT(system_time() - start, 5000000);
-  snooze(100000);
+  EXPECT_EQ(sender.fConnection.Deliver({uniqueOfQuitter}, text, 5, B_INFINITE_TIMEOUT), B_BAD_PORT_ID);
+  // Had the bus started the service file's program, it would have waited for it to end first.
   EXPECT_FALSE(fs::exists(marker));
 }
 
@@ -172,19 +230,19 @@ TEST_F(BusConnectionTest, ABroadcastReachesEveryOtherProgramOnce)
   ASSERT_EQ(first.Open(), B_OK);
   ASSERT_EQ(second.Open(), B_OK);
   const char text[] = "to all";
-  ASSERT_EQ(sender.fConnection.Broadcast(text, 6, {sender.fConnection.UniqueName(), 4, 5}), B_OK);
+  ASSERT_EQ(sender.fConnection.Broadcast(text, 6), B_OK);
   ASSERT_TRUE(WaitFor([&] { return first.Count() == 1 && second.Count() == 1; }));
   for (Peer* peer : {&first, &second}) {
     auto received = peer->Received_();
     EXPECT_EQ(received[0].payload, "to all");
     EXPECT_TRUE(received[0].delivery.broadcast);
-    EXPECT_EQ(received[0].delivery.replyTo.name, sender.fConnection.UniqueName());
-    EXPECT_EQ(received[0].delivery.replyTo.looper, 4);
-    EXPECT_EQ(received[0].delivery.replyTo.handler, 5);
   }
-  // The sender hands its own copy over itself, without the bus.
-  snooze(50000);
-  EXPECT_EQ(sender.Count(), 0u);
+  // The sender hands its own copy over itself, without the bus. A call to itself comes back
+  // through the bus after the signal, so once it is taken the signal has been seen and dropped.
+  ASSERT_EQ(sender.fConnection.Deliver({sender.fConnection.UniqueName()}, "self", 4, B_INFINITE_TIMEOUT), B_OK);
+  auto own = sender.Received_();
+  ASSERT_EQ(own.size(), 1u);
+  EXPECT_EQ(own[0].payload, "self");
   EXPECT_EQ(first.Count(), 1u);
 }
 
@@ -193,7 +251,7 @@ TEST_F(BusConnectionTest, AnExclusiveClaimOnALiveOwnerHandsOverWithArguments)
   Peer running, second;
   ASSERT_EQ(running.Open(), B_OK);
   ASSERT_TRUE(Claim(running, "org.calvoria.layer.app.single"));
-  ASSERT_EQ(second.fConnection.Open({}, {"application/single", "", 0}), B_OK);
+  ASSERT_EQ(second.fConnection.Open({}, {"application/single", "", 0, 1, ""}), B_OK);
   bool handedOver = false;
   ASSERT_EQ(second.fConnection.Claim("org.calvoria.layer.app.single", true, {"a b", "$c"}, &handedOver), B_OK);
   EXPECT_TRUE(handedOver);
@@ -235,7 +293,7 @@ TEST_F(BusConnectionTest, TwoStartsAtOnceLeaveOneRunningAndOneHandedOver)
   Peer closer;
   ASSERT_EQ(closer.Open(), B_OK);
   const char quit[] = "quit";
-  EXPECT_EQ(closer.fConnection.Deliver({"org.calvoria.layer.app.race"}, quit, 4, {}, B_INFINITE_TIMEOUT), B_OK);
+  EXPECT_EQ(closer.fConnection.Deliver({"org.calvoria.layer.app.race"}, quit, 4, B_INFINITE_TIMEOUT), B_OK);
 }
 
 TEST_F(BusConnectionTest, KnowsTheProgramsOnTheLayer)
@@ -255,6 +313,8 @@ TEST_F(BusConnectionTest, KnowsTheProgramsOnTheLayer)
   EXPECT_EQ(info.signature, "application/x-other");
   EXPECT_EQ(info.executable, "/opt/peer");
   EXPECT_EQ(info.team, getpid());
+  EXPECT_EQ(info.application, 42);
+  EXPECT_EQ(info.uniqueName, other.fConnection.UniqueName());
   int32 team = -1;
   ASSERT_EQ(me.fConnection.GetTeam(other.fConnection.UniqueName().c_str(), &team), B_OK);
   EXPECT_EQ(team, getpid());
@@ -268,9 +328,9 @@ TEST_F(BusConnectionTest, ABusThatGoesAwayLeavesTheProgramAlone)
   fBus.Stop();
   ASSERT_TRUE(WaitFor([&] { return !sender.fConnection.IsConnected(); }));
   const char text[] = "late";
-  EXPECT_EQ(sender.fConnection.Deliver({receiver.fConnection.UniqueName()}, text, 4, {}, B_INFINITE_TIMEOUT),
+  EXPECT_EQ(sender.fConnection.Deliver({receiver.fConnection.UniqueName()}, text, 4, B_INFINITE_TIMEOUT),
     B_BAD_PORT_ID);
-  EXPECT_EQ(sender.fConnection.Broadcast(text, 4, {}), B_BAD_PORT_ID);
+  EXPECT_EQ(sender.fConnection.Broadcast(text, 4), B_BAD_PORT_ID);
   EXPECT_FALSE(sender.fConnection.HasOwner("org.calvoria.layer.app.x"));
 }
 
@@ -318,7 +378,7 @@ TEST_F(BusConnectionTest, TheBusStartsAProgramFromItsHintWhateverThePathHolds)
 
   Peer closer;
   ASSERT_EQ(closer.Open(), B_OK);
-  EXPECT_EQ(closer.fConnection.Deliver({"org.calvoria.layer.app.hinted"}, "quit", 4, {}, B_INFINITE_TIMEOUT), B_OK);
+  EXPECT_EQ(closer.fConnection.Deliver({"org.calvoria.layer.app.hinted"}, "quit", 4, B_INFINITE_TIMEOUT), B_OK);
 }
 
 TEST_F(BusConnectionTest, TheLaunchHelperStartsAPathAsOneArgumentAndLeavesNoZombie)
@@ -337,7 +397,7 @@ TEST_F(BusConnectionTest, TheLaunchHelperStartsAPathAsOneArgumentAndLeavesNoZomb
   int32 owner = -1;
   ASSERT_EQ(closer.fConnection.GetTeam("org.calvoria.layer.app.spawned", &owner), B_OK);
   EXPECT_EQ(owner, team);
-  EXPECT_EQ(closer.fConnection.Deliver({"org.calvoria.layer.app.spawned"}, "quit", 4, {}, B_INFINITE_TIMEOUT), B_OK);
+  EXPECT_EQ(closer.fConnection.Deliver({"org.calvoria.layer.app.spawned"}, "quit", 4, B_INFINITE_TIMEOUT), B_OK);
   // Reaped: a zombie would keep its /proc entry.
   std::string proc = "/proc/" + std::to_string(team);
   EXPECT_TRUE(WaitFor([&] { return !fs::exists(proc); }));

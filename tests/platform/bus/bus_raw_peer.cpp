@@ -1,5 +1,5 @@
 // A program on the bus with the bare transport: bus_raw_peer BUSNAME EXCLUSIVE(0|1) LOGFILE.
-// It logs what reaches it, line by line; "echo" is answered to the reply address, "quit" ends it.
+// It logs what reaches it, line by line; "quit" ends it.
 // Started without arguments (by the bus, or by path), it claims the name written in the file
 // "<its path>.name" and logs to "<its path>.log".
 #include "bus/BusConnection.h"
@@ -51,7 +51,6 @@ int main(int argc, char** argv)
   std::mutex lock;
   std::condition_variable changed;
   bool quit = false;
-  std::vector<bus::BusAddress> echoes;
 
   bus::BusConnection connection;
   bus::BusConnection::Hooks hooks;
@@ -62,8 +61,6 @@ int main(int argc, char** argv)
     std::lock_guard<std::mutex> guard(lock);
     if (payload == "quit")
       quit = true;
-    else if (payload == "echo")
-      echoes.push_back(d.replyTo);
     changed.notify_all();
     return B_OK;
   };
@@ -74,7 +71,8 @@ int main(int argc, char** argv)
     log_line(line);
   };
   std::string why;
-  if (connection.Open(hooks, {"application/x-raw-peer", argv[0], getpid()}, &why) != B_OK) {
+  bus::ProgramInfo self{"application/x-raw-peer", argv[0], getpid(), 1, ""};
+  if (connection.Open(hooks, self, &why) != B_OK) {
     log_line("no bus: " + why);
     return 3;
   }
@@ -91,16 +89,10 @@ int main(int argc, char** argv)
   connection.Start();
   log_line("ready " + std::to_string(getpid()));
 
-  std::unique_lock<std::mutex> guard(lock);
-  while (!quit) {
-    changed.wait(guard, [&] { return quit || !echoes.empty(); });
-    for (const bus::BusAddress& to : echoes) {
-      const char answer[] = "answer";
-      connection.Deliver(to, answer, sizeof answer - 1, {}, B_INFINITE_TIMEOUT);
-    }
-    echoes.clear();
+  {
+    std::unique_lock<std::mutex> guard(lock);
+    changed.wait(guard, [&] { return quit; });
   }
-  guard.unlock();
   connection.Close();
   log_line("bye");
   return 0;
