@@ -35,6 +35,16 @@ float GetBigFloat(const uint8* in)
   return value;
 }
 
+// A space code from outside, B_NO_COLOR_SPACE unless it is one the platform names.
+color_space KnownSpace(uint32 code)
+{
+  for (color_space space : {B_RGB32, B_RGBA32, B_RGB24, B_RGB16, B_CMAP8, B_GRAY8, B_GRAY1}) {
+    if (code == uint32(space))
+      return space;
+  }
+  return B_NO_COLOR_SPACE;
+}
+
 // 32-bit pixels are B, G, R, A bytes, 24-bit ones B, G, R.
 int32 BytesPerPixel(color_space colors)
 {
@@ -104,7 +114,7 @@ void DecodeTranslatorBitmapHeader(const uint8 in[kTranslatorBitmapHeaderSize], T
   header->bounds =
       BRect(GetBigFloat(in + 4), GetBigFloat(in + 8), GetBigFloat(in + 12), GetBigFloat(in + 16));
   header->rowBytes = GetBig32(in + 20);
-  header->colors = color_space(GetBig32(in + 24));
+  header->colors = KnownSpace(GetBig32(in + 24));
   header->dataSize = GetBig32(in + 28);
 }
 

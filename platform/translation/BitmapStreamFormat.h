@@ -13,6 +13,7 @@ constexpr size_t kTranslatorBitmapHeaderSize = 32;
 constexpr int32 kMaxTranslatorBitmapSide = 65500;
 
 void EncodeTranslatorBitmapHeader(const TranslatorBitmap& header, uint8 out[kTranslatorBitmapHeaderSize]);
+// An unknown colour space code reads as B_NO_COLOR_SPACE.
 void DecodeTranslatorBitmapHeader(const uint8 in[kTranslatorBitmapHeaderSize], TranslatorBitmap* header);
 
 // Reads a whole stream (B_RGB32, B_RGBA32, B_RGB24 or B_GRAY8 pixels) from source's position.

@@ -143,8 +143,6 @@ INSTANTIATE_TEST_SUITE_P(
                    B_NO_TRANSLATOR},
         DamageCase{"UnreadSpace", [](TranslatorBitmap* h, std::string*) { h->colors = B_RGB16; },
                    B_NO_TRANSLATOR},
-        DamageCase{"UnknownSpace", [](TranslatorBitmap* h, std::string*) { h->colors = color_space(0x7777); },
-                   B_NO_TRANSLATOR},
         DamageCase{"RowsTooShort", [](TranslatorBitmap* h, std::string*) { h->rowBytes = 39; }, B_BAD_DATA},
         DamageCase{"DataTooShort", [](TranslatorBitmap* h, std::string*) { h->dataSize = 199; }, B_BAD_DATA},
         DamageCase{"StreamEndsEarly", [](TranslatorBitmap*, std::string* p) { p->resize(150); }, B_BAD_DATA},
@@ -167,6 +165,24 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    B_BAD_DATA}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST(BitmapStream, UnknownSpaceCodeIsNotABitmap)
+{
+  TranslatorBitmap header;
+  header.bounds = BRect(0, 0, 1, 1);
+  header.rowBytes = 8;
+  header.colors = B_RGB32;
+  header.dataSize = 16;
+  uint8 raw[platform::kTranslatorBitmapHeaderSize + 16] = {};
+  platform::EncodeTranslatorBitmapHeader(header, raw);
+  std::memcpy(raw + 24, "\0\0\x77\x77", 4);
+  TranslatorBitmap decoded;
+  platform::DecodeTranslatorBitmapHeader(raw, &decoded);
+  EXPECT_EQ(decoded.colors, B_NO_COLOR_SPACE);
+  BMemoryIO stream(static_cast<const void*>(raw), sizeof raw);
+  RgbaImage read;
+  EXPECT_EQ(platform::ReadTranslatorBitmap(&stream, &read), B_NO_TRANSLATOR);
+}
 
 TEST(BitmapStream, ShortHeaderIsNotABitmap)
 {
