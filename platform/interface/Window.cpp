@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/LooperQueue.h"
 #include "display/Canvas.h"
 #include "display/Display.h"
 #include "display/Events.h"
@@ -532,7 +533,9 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
       RunUpdate();
       Present();
       BMessage reply(B_REPLY);
-      reply.AddBool("pending", fHost->NeedsUpdate() || fUpdatePosted);
+      // Messages posted while handling earlier ones (a shortcut's, an invoked control's) are
+      // still to come: the test waits for those too.
+      reply.AddBool("pending", fHost->NeedsUpdate() || fUpdatePosted || !Queue()->IsEmpty());
       message->SendReply(&reply);
       return;
     }
