@@ -1,0 +1,72 @@
+#include "HtmlCalendar.h"
+
+#include "HtmlPage.h"
+#include "ImageExport.h"
+#include "Prefs.h"
+
+#include <FileManager.h>
+
+#include <cstdio>
+
+void export_html_calendar(long year, long month) {
+  int layout = kMonthPage;
+  if (Prefs* prefs = Prefs::getSTPrefs()) {
+    layout = prefs->HtmModus;
+    printf("prefs.HtmModus= %d\n", layout);
+  } else {
+    printf("missing prefs\n");
+  }
+
+  if (layout == kMonthPage) {
+    ImageFromMon(year, month, 0);
+  } else {
+    for (long m = 1; m <= 12; m++)
+      ImageFromMon(year, m, 0);
+  }
+  YCalToHtml(year, month, layout);
+}
+
+BString PagePath(long year, long month, int layout) {
+  BString path;
+  const BString folder = ExportFolderPath();
+  switch (layout) {
+    case kAllMonthsMonthPage:
+    case kMonthPage:
+      path.SetToFormat("%s/MON%ld%02ld.htm", folder.String(), year, month);
+      break;
+    case kYearPage:
+      path.SetToFormat("%s/YCAL%ld.htm", folder.String(), year);
+      break;
+    case kCompactYearPage:
+      path.SetToFormat("%s/CAL%ld.htm", folder.String(), year);
+      break;
+    default:
+      break;
+  }
+  return path;
+}
+
+void YCalToHtml(long year, long month, int layout) {
+  const BString path = PagePath(year, month, layout);
+  if (path.Length() == 0)
+    return;
+  FILE* file = fopen(path.String(), "w");
+  if (!file) {
+    printf("'%s' OpenError!\n", path.String());
+    return;
+  }
+  switch (layout) {
+    case kYearPage:
+      WriteYearPage(file, year);
+      break;
+    case kCompactYearPage:
+      WriteCompactYearPage(file, year);
+      break;
+    default:
+      WriteMonthPage(file, year, month);
+      break;
+  }
+  fclose(file);
+  // The file manager shows the page in the preferred browser; it is not waited for.
+  open_with_file_manager(path.String());
+}
