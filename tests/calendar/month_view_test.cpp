@@ -99,8 +99,9 @@ TEST(MonthGrid, WidthChoosesSevenOrEightColumnsAndWeekNumbers) {
         hasInk |= p.red < 100 && p.green < 100 && p.blue < 100;
       }
     EXPECT_EQ(hasInk, c.weekNumbers);
-    if (c.weekNumbers)
+    if (c.weekNumbers) {
       EXPECT_EQ(fixture.DominantColor(box), menu);
+    }
   }
 }
 
