@@ -38,7 +38,7 @@ void MakeExportFolder() {
   BString parent = platform::ParentOf(folder.String()).c_str();
   mkdir(parent.String(), 0755);
   mkdir(folder.String(), 0755);
-  printf("mkdir");
+  printf("mkdir\n");
 }
 
 // The picture's path: the export folder, or the runtime folder when that cannot be written.

@@ -1,5 +1,7 @@
 #include "CalendarFixture.h"
 
+#include "KZLabel.h"
+#include "Labels.h"
 #include "MonView.h"
 #include "Prefs.h"
 #include "STMarkups.h"
@@ -9,11 +11,14 @@
 #include <File.h>
 #include <TranslatorRoster.h>
 
+#include <filesystem>
 #include <map>
 #include <tuple>
 
 CalendarFixture::CalendarFixture(const std::string& markDays) {
   fHome.WriteFile("people/MarkDays", markDays);
+  // The window fills the label list before anything asks for a label; so does the fixture.
+  KZLabel::getKZLabel("Calvoria")->MirrorList(eLabel);
   Prefs::getSTPrefs();
   STMarkups::getSTMarkups();
 }
@@ -70,11 +75,16 @@ rgb_color CalendarFixture::DominantColor(BRect rect) const {
   return make_color(uint8(std::get<0>(best)), uint8(std::get<1>(best)), uint8(std::get<2>(best)));
 }
 
-void CalendarFixture::Save(const char* name) const {
-  BFile file(BuildPath(std::string("tests/calendar/") + name).c_str(),
-    B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE);
+bool CalendarFixture::Save(const char* name) const {
+  const std::string folder = BuildPath("test-output/calendar");
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/" + name;
+  BFile file(path.c_str(), B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE);
+  if (file.InitCheck() != B_OK)
+    return false;
   BBitmapStream stream(fBitmap);
-  BTranslatorRoster::Default()->Translate(&stream, nullptr, nullptr, &file, B_PNG_FORMAT);
+  status_t status = BTranslatorRoster::Default()->Translate(&stream, nullptr, nullptr, &file, B_PNG_FORMAT);
   BBitmap* detached = nullptr;
   stream.DetachBitmap(&detached);
+  return status == B_OK;
 }

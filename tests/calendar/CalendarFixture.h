@@ -22,8 +22,8 @@ public:
   rgb_color PixelAt(int32 x, int32 y) const;
   // The colour most of a rectangle's pixels have (a cell's fill, whatever its number covers).
   rgb_color DominantColor(BRect rect) const;
-  // Saves the picture, for a person to look at when a test fails.
-  void Save(const char* name) const;
+  // Saves the picture as PNG under test-output/calendar in the build tree, for a person to see.
+  bool Save(const char* name) const;
   const TestHome& Home() const { return fHome; }
 
 private:

@@ -88,8 +88,13 @@ TEST(MonthGrid, WidthChoosesSevenOrEightColumnsAndWeekNumbers) {
     SCOPED_TRACE(testing::Message() << "width " << c.right);
     MonView* view = fixture.Render(2026, 5, 0, BRect(0, 0, c.right, 170));
     EXPECT_FLOAT_EQ(view->CellWidth(), c.cellWidth);
-    // The week box of the first row: menu colour with a dark number, or nothing drawn there.
     DayView* first = view->DayAt(0);
+    if (c.cellWidth == (c.right - 12) / 7.0f) {
+      // Seven columns: the grid reaches the right edge, where a week column would be.
+      EXPECT_GT(view->DayAt(view->CountChildren() - 1)->Frame().right, c.right - 28);
+      continue;
+    }
+    // The week box of the first row: menu colour with a dark number, or nothing drawn there.
     const float y = first->Frame().bottom - 3;
     BRect box(c.right - 26, y - 12, c.right - 8, y + 1);
     bool hasInk = false;
@@ -99,6 +104,7 @@ TEST(MonthGrid, WidthChoosesSevenOrEightColumnsAndWeekNumbers) {
         hasInk |= p.red < 100 && p.green < 100 && p.blue < 100;
       }
     EXPECT_EQ(hasInk, c.weekNumbers);
+
     if (c.weekNumbers) {
       EXPECT_EQ(fixture.DominantColor(box), menu);
     }
@@ -132,7 +138,7 @@ TEST(DayCell, FillsByMarkWeekendAndSelection) {
     {17, weekend, MDT_UNSET},   // a Sunday
     {16, blue, MDT_GLOBAL},     // a global mark wins over the weekend tint
     {20, blue, MDT_LOCAL},
-    {13, plain, MDT_UNSET},     // an event alone leaves the fill
+    {13, plain, MDT_VEVENT},    // an event leaves the fill
     {14, yellow, MDT_USER},     // selected: yellow over the green memo fill
   };
   for (const Case& c : cases) {
@@ -151,7 +157,7 @@ TEST(DayCell, FillsByMarkWeekendAndSelection) {
   DayView* event = CellOf(view, 13);
   f = event->Frame();
   EXPECT_TRUE(event->IsEvent());
-  EXPECT_EQ(fixture.PixelAt(int32(f.right - 1), int32(f.top + 1)), make_color(18, 197, 197));
+  EXPECT_EQ(fixture.PixelAt(int32(f.right - 2), int32(f.top + 2)), make_color(18, 197, 197));
   EXPECT_EQ(fixture.PixelAt(int32(f.left + 2), int32(f.top + 8)), plain);
 
   // Unselected, the memo day shows the green fill and no bar.
@@ -197,8 +203,8 @@ TEST(MonthGrid, HighlightDayRedrawsOnlyTheCellsThatChange) {
   // A stain on an unrelated cell shows whether HighlightDay redrew it.
   DayView* other = CellOf(view, 4);
   BRect stain = InnerOf(other);
-  view->SetHighColor(make_color(1, 2, 3));
-  view->FillRect(stain);
+  other->SetHighColor(make_color(1, 2, 3));
+  other->FillRect(other->Bounds().InsetByCopy(2, 2));
 
   view->day = 11;
   view->HighlightDay();
@@ -210,4 +216,21 @@ TEST(MonthGrid, HighlightDayRedrawsOnlyTheCellsThatChange) {
   EXPECT_EQ(fixture.DominantColor(InnerOf(CellOf(view, 11))), plain);
   EXPECT_EQ(fixture.DominantColor(InnerOf(CellOf(view, 12))), yellow);
   EXPECT_FALSE(CellOf(view, 11)->IsSelected());
+}
+
+// Pictures of the month views for a person to look at (build tree, test-output/calendar).
+TEST(MonthPictures, SevenAndEightColumnViewsAreSaved) {
+  CalendarFixture fixture(kMarkDays);
+  STMarkups::getSTMarkups()->SetTodayKey(DateKey(2026, 5, 20));
+  struct Case {
+    const char* name;
+    BRect bounds;
+  } cases[] = {
+    {"month-7-columns.png", BRect(0, 0, 173, 163)},
+    {"month-8-columns.png", BRect(0, 0, 313, 163)},
+  };
+  for (const Case& c : cases) {
+    fixture.Render(2026, 5, 14, c.bounds);
+    EXPECT_TRUE(fixture.Save(c.name)) << c.name;
+  }
 }

@@ -1,5 +1,7 @@
 #include "HtmlCalendar.h"
 #include "ImageExport.h"
+#include "KZLabel.h"
+#include "Labels.h"
 #include "Prefs.h"
 #include "STMarkups.h"
 #include "TestHome.h"
@@ -67,10 +69,13 @@ protected:
     fOpened = fHome.Path() + "/opened.txt";
     std::string bin = fHome.Path() + "/bin";
     mkdir(bin.c_str(), 0755);
-    fHome.WriteFile("bin/xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + fOpened + "'\n");
+    // The stand-in finds its output file beside its own folder, so the home's name needs no quoting.
+    fHome.WriteFile("bin/xdg-open",
+      "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/../opened.txt\"\n");
     chmod((bin + "/xdg-open").c_str(), 0755);
     fOldPath = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", (bin + ":" + fOldPath).c_str(), 1);
+    KZLabel::getKZLabel("Calvoria")->MirrorList(eLabel);
     Prefs::getSTPrefs();
     STMarkups::getSTMarkups();
   }
@@ -197,10 +202,8 @@ TEST_F(Export, OtherLayoutWritesPicturesButNoPage) {
 }
 
 TEST_F(Export, UnwritableFolderFallsBackToTheRuntimeFolder) {
-  mkdir((fHome.Path() + "/people").c_str(), 0755);
-  mkdir(Folder().c_str(), 0555);  // exists, but nothing can be made in it
-  if (access(Folder().c_str(), W_OK) == 0)
-    GTEST_SKIP() << "running with rights that ignore folder modes";
+  // A file where the export folder should be: nothing can be made in it, whoever runs the test.
+  fHome.WriteFile("people/AlmerCal", "not a folder");
   testing::internal::CaptureStdout();
   Run(2010, 3, kMonthPage);
   std::string out = testing::internal::GetCapturedStdout();
@@ -209,7 +212,6 @@ TEST_F(Export, UnwritableFolderFallsBackToTheRuntimeFolder) {
   ASSERT_NE(runtime, nullptr);
   EXPECT_TRUE(Exists(std::string(runtime) + "/Almer20103.png"));
   EXPECT_NE(out.find("'" + Folder() + "/MON201003.htm' OpenError!"), std::string::npos) << out;
-  chmod(Folder().c_str(), 0755);
 }
 
 TEST(ImageTypes, ChosenByTheLastKnownExtensionInTheName) {
