@@ -47,7 +47,9 @@ for _ in $(seq 1 200); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -1 "$work/displayfd")"
 touch "$work/out" "$work/err"
 
-PLATFORM_DISPLAY=sdl "$probe" >"$work/out" 2>"$work/err" &
+# Leaks are the headless tests' business: at exit SDL unloads the X libraries it opened, and
+# LeakSanitizer can then name neither them nor a suppression for what they kept.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" PLATFORM_DISPLAY=sdl "$probe" >"$work/out" 2>"$work/err" &
 probe_pid=$!
 expect_line "ready"
 window=$(xdotool search --sync --name "Display probe" | head -1)
