@@ -227,7 +227,7 @@ public:
   status_t SetMouseEventMask(uint32 mask, uint32 options = 0);
   uint32 EventMask() const { return fEventMask; }
   void SetToolTip(const char* text);
-  const char* ToolTip() const { return fToolTip.c_str(); }
+  const char* ToolTip() const { return fToolTip.c_str(); }  // "" when the view has none
 
 private:
   friend class BWindow;

@@ -687,8 +687,13 @@ void SDLDisplayBackend::HandleWindowEvent(int32 id, ScreenWindow& window,
 
 void SDLDisplayBackend::HandleKey(int32 id, ScreenWindow& window, const SDL_KeyboardEvent& event)
 {
-  uint32 mods = be_modifiers(event.keysym.mod);
   SDL_Scancode code = event.keysym.scancode;
+  if (is_modifier_key(event.keysym.sym)) {
+    // The event's own state may lag behind the key it reports.
+    Display::Get().SetModifiers(be_modifiers(uint16(SDL_GetModState())));
+    return;
+  }
+  uint32 mods = be_modifiers(event.keysym.mod);
   if (event.type == SDL_KEYUP) {
     std::string bytes;
     auto held = window.pressed.find(code);
@@ -702,7 +707,9 @@ void SDLDisplayBackend::HandleKey(int32 id, ScreenWindow& window, const SDL_Keyb
       else if (event.keysym.sym > 0x20 && event.keysym.sym < 0x7f)
         bytes = std::string(1, char(event.keysym.sym));
     }
-    Display::Get().PostEvent(id, make_key_message(B_KEY_UP, bytes.c_str(), int32(code), mods));
+    // A release whose press went to another window or to nothing has no bytes to report.
+    if (!bytes.empty())
+      Display::Get().PostEvent(id, make_key_message(B_KEY_UP, bytes.c_str(), int32(code), mods));
     return;
   }
   TranslatedKey key;

@@ -42,6 +42,27 @@ bool translate_key(const SDL_Keysym& keysym, TranslatedKey* out)
   return false;
 }
 
+bool is_modifier_key(SDL_Keycode sym)
+{
+  switch (sym) {
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK:
+    case SDLK_MODE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 uint32 be_modifiers(uint16 mod)
 {
   struct Bit {

@@ -18,6 +18,9 @@ struct TranslatedKey {
 // False when the key is left to the text input that follows it.
 bool translate_key(const SDL_Keysym& keysym, TranslatedKey* out);
 
+// Shift, Ctrl, Alt, Super and the locks only change the modifiers; they send no key message.
+bool is_modifier_key(SDL_Keycode sym);
+
 // Ctrl is the command key, Alt the option key, Super the control key.
 uint32 be_modifiers(uint16 sdlModifiers);
 

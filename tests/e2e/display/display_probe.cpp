@@ -1,6 +1,7 @@
 // A small program for the real-display test: one window with a red view that reports, one line
 // each on standard output, what reaches it from the desktop.
 
+#include <AppDefs.h>
 #include <Application.h>
 #include <InterfaceDefs.h>
 #include <MenuField.h>
@@ -50,6 +51,14 @@ public:
   void MouseUp(BPoint where) override { report("up %.0f %.0f", where.x, where.y); }
   void KeyDown(const char* bytes, int32) override { report("keydown %.0f", uint8(bytes[0])); }
   void KeyUp(const char* bytes, int32) override { report("keyup %.0f", uint8(bytes[0])); }
+  void MessageReceived(BMessage* message) override
+  {
+    if (message->what == B_MOUSE_WHEEL_CHANGED) {
+      report("wheel %.0f", message->GetFloat("be:wheel_delta_y", 0));
+      return;
+    }
+    BView::MessageReceived(message);
+  }
 };
 
 class ProbeWindow : public BWindow {

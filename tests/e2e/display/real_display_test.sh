@@ -69,6 +69,18 @@ xdotool key Left
 expect_line "keydown 28"
 expect_line "keyup 28"
 
+# A shifted letter comes as its character; Shift alone sends no key message.
+xdotool key shift+x
+expect_line "keydown 88"
+expect_line "keyup 88"
+grep -qE "^key(down|up) 0$" "$work/out" && fail "a modifier key was sent as a key without bytes"
+
+# Wheel turned away from the user (X button 4) is a negative delta, towards the user positive.
+xdotool click 4
+expect_line "wheel -1"
+xdotool click 5
+expect_line "wheel 1"
+
 xdotool windowmove "$window" 320 240
 expect_line "moved 320 240"
 

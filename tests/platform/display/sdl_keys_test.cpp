@@ -58,6 +58,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, SDLKeyTable,
 
 TEST(SDLModifiers, CtrlIsTheCommandKeyAndSidesAreKept)
 {
+  for (SDL_Keycode sym : {SDLK_LSHIFT, SDLK_RCTRL, SDLK_LALT, SDLK_RGUI, SDLK_CAPSLOCK})
+    EXPECT_TRUE(is_modifier_key(sym)) << sym;
+  for (SDL_Keycode sym : {SDLK_a, SDLK_RETURN, SDLK_F1, SDLK_LEFT})
+    EXPECT_FALSE(is_modifier_key(sym)) << sym;
   EXPECT_EQ(be_modifiers(KMOD_LCTRL), uint32(B_COMMAND_KEY | B_LEFT_COMMAND_KEY));
   EXPECT_EQ(be_modifiers(KMOD_RSHIFT | KMOD_LALT),
     uint32(B_SHIFT_KEY | B_RIGHT_SHIFT_KEY | B_OPTION_KEY | B_LEFT_OPTION_KEY));
