@@ -1,5 +1,6 @@
 // A small program for the real-display test: one window with a red view that reports, one line
-// each on standard output, what reaches it from the desktop.
+// each on standard output, what reaches it from the desktop. It also reaches into the display
+// layer for the desktop clipboard, which the application kit's clipboard is built on.
 
 #include <AppDefs.h>
 #include <Application.h>
@@ -12,6 +13,10 @@
 #include <Window.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "display/Display.h"
 
 namespace {
 
@@ -49,7 +54,23 @@ public:
   }
   void MouseDown(BPoint where) override { report("down %.0f %.0f", where.x, where.y); }
   void MouseUp(BPoint where) override { report("up %.0f %.0f", where.x, where.y); }
-  void KeyDown(const char* bytes, int32) override { report("keydown %.0f", uint8(bytes[0])); }
+  void KeyDown(const char* bytes, int32) override
+  {
+    // Ctrl+C and Ctrl+V exchange text with the desktop clipboard.
+    if ((modifiers() & B_COMMAND_KEY) != 0 && strcmp(bytes, "c") == 0) {
+      Display::Get().GetBackend().SetClipboardText("probe clipboard");
+      report("copied");
+      return;
+    }
+    if ((modifiers() & B_COMMAND_KEY) != 0 && strcmp(bytes, "v") == 0) {
+      std::string text;
+      if (Display::Get().GetBackend().GetClipboardText(&text) == B_OK)
+        printf("pasted %s\n", text.c_str());
+      fflush(stdout);
+      return;
+    }
+    report("keydown %.0f", uint8(bytes[0]));
+  }
   void KeyUp(const char* bytes, int32) override { report("keyup %.0f", uint8(bytes[0])); }
   void MessageReceived(BMessage* message) override
   {

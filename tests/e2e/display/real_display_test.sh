@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The probe on a real X screen (Xvfb): a real click lands at the right view coordinates, real key
 # presses and releases reach the focus view, a move by the desktop reaches FrameMoved, the
-# screenshot shows what the views drew, a menu field opens its menu as a popup window that takes
-# a click on an item, and closing the window ends the program.
+# screenshot shows what the views drew, text goes to and comes from the desktop clipboard, a menu
+# field opens its menu as a popup window that takes a click on an item, and closing the window
+# ends the program.
 set -uo pipefail
 probe=${1:?usage: real_display_test.sh PROBE}
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xdotool xclip import convert; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -80,6 +81,14 @@ xdotool click 4
 expect_line "wheel -1"
 xdotool click 5
 expect_line "wheel 1"
+
+# The desktop clipboard, both ways.
+xdotool key ctrl+c
+expect_line "copied"
+[ "$(xclip -o -selection clipboard)" = "probe clipboard" ] || fail "the desktop clipboard holds \"$(xclip -o -selection clipboard)\""
+printf 'from the desktop' | xclip -i -selection clipboard
+xdotool key ctrl+v
+expect_line "pasted from the desktop"
 
 xdotool windowmove "$window" 320 240
 expect_line "moved 320 240"
