@@ -144,7 +144,8 @@ void DayView::Draw(BRect) {
 void DayView::MouseDown(BPoint) {
   BPoint where;
   uint32 buttons = 0;
-  GetMouse(&where, &buttons, true);
+  // The buttons of the press itself: a quick click may already be released.
+  GetMouse(&where, &buttons, false);
 
   if (BWindow* window = Window()) {
     BMessage focus(kFocusField);

@@ -1,4 +1,4 @@
-#include "ControlsTestKit.h"
+#include "ProgramTestKit.h"
 
 #include "ControlMessages.h"
 #include "TDStringView.h"

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-// Shared scenery of the control tests: a window and a view that record the messages handed to
+// Shared scenery of the program tests: a window and a view that record the messages handed to
 // them, an application that records what reaches it, and thin wrappers around the headless
 // display's input and pixels. Header only: the test folder builds its *_test.cpp files alone.
 
@@ -84,7 +84,7 @@ inline bool IsProgramMessage(uint32 code)
 class RecordingWindow : public BWindow {
 public:
   explicit RecordingWindow(BRect frame)
-    : BWindow(frame, "controls test", B_TITLED_WINDOW, B_NOT_RESIZABLE)
+    : BWindow(frame, "program test", B_TITLED_WINDOW, B_NOT_RESIZABLE)
   {
   }
 
@@ -115,7 +115,7 @@ public:
 // program (there is one application object per process).
 class RecordingApp : public BApplication {
 public:
-  RecordingApp() : BApplication("application/x-vnd.calvoria-controls-test") {}
+  RecordingApp() : BApplication("application/x-vnd.calvoria-program-test") {}
 
   void MessageReceived(BMessage* message) override
   {
