@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 
 namespace {
@@ -52,11 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   index.Rebuild(records);
   for (int32 i = 0; i < records.CountItems(); i++) {
     MarkDay* record = static_cast<MarkDay*>(records.ItemAt(i));
-    MarkDay* indexed = index.Find(records, record->Month(), record->Day(), [&](MarkDay* candidate) {
-      return candidate != nullptr && candidate->Month() == record->Month() &&
-             candidate->Day() == record->Day();
-    });
-    if (indexed != ScanFirst(records, record->Month(), record->Day()))
+    std::span<const MarkDayIndex::Entry> day = index.EntriesOf(record->Month(), record->Day());
+    MarkDay* indexed = day.empty() ? nullptr : day.front().record;
+    bool realDay = record->Month() >= 1 && record->Month() <= 12 && record->Day() >= 1 && record->Day() <= 31;
+    if (indexed != (realDay ? ScanFirst(records, record->Month(), record->Day()) : nullptr))
       abort();
     record->PrintToXML(sSink);
     record->PrintToFile(sSink);

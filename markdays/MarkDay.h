@@ -38,6 +38,7 @@ class MarkDay {
   void SetCode(uint32 code) { fCode = code; }
   const char* DateText() const { return fDate; }
   const char* Name() const { return fName.String(); }
+  const BString& NameString() const { return fName; }
   int32 Day() const { return fDay; }
   int32 Month() const { return fMonth; }
   int32 Year() const { return fYear; }

@@ -11,6 +11,14 @@ int32 MarkDayIndex::Bucket(int32 month, int32 day)
   return (month - 1) * 31 + day;
 }
 
+MarkDayIndex::Entry MarkDayIndex::EntryOf(MarkDay* record)
+{
+  if (record == nullptr)
+    return Entry{nullptr, 0, 0, 0, 0, false};
+  return Entry{record,          record->Year(), record->Code(), record->Month(),
+               record->Day(), record->IsActive()};
+}
+
 void MarkDayIndex::Clear()
 {
   fStart.assign(kBuckets + 1, 0);
@@ -30,38 +38,20 @@ void MarkDayIndex::Rebuild(const BList& records)
   }
   fStart.assign(kBuckets + 1, 0);
   for (int32 b = 0; b < kBuckets; b++) fStart[b + 1] = fStart[b] + sizes[b];
-  fEntries.assign(fStart[kBuckets], 0);
+  fEntries.assign(fStart[kBuckets], Entry{});
   std::vector<int32> next(fStart.begin(), fStart.end() - 1);
   for (int32 i = 0; i < count; i++) {
-    const MarkDay* record = static_cast<const MarkDay*>(records.ItemAt(i));
+    MarkDay* record = static_cast<MarkDay*>(records.ItemAt(i));
     if (record != nullptr)
-      fEntries[next[Bucket(record->Month(), record->Day())]++] = i;
+      fEntries[next[Bucket(record->Month(), record->Day())]++] = EntryOf(record);
   }
   fIndexed = count;
 }
 
-MarkDay* MarkDayIndex::Scan(const BList& records, int32 from,
-                            const std::function<bool(MarkDay*)>& accept) const
+std::span<const MarkDayIndex::Entry> MarkDayIndex::EntriesOf(int32 month, int32 day) const
 {
-  for (int32 i = from; i < records.CountItems(); i++) {
-    MarkDay* record = static_cast<MarkDay*>(records.ItemAt(i));
-    if (accept(record))
-      return record;
-  }
-  return nullptr;
-}
-
-MarkDay* MarkDayIndex::Find(const BList& records, int32 month, int32 day,
-                            const std::function<bool(MarkDay*)>& accept) const
-{
-  // A list that shrank behind the index's back is read in full.
-  if (records.CountItems() < fIndexed)
-    return Scan(records, 0, accept);
   int32 bucket = Bucket(month, day);
-  for (int32 k = fStart[bucket]; k < fStart[bucket + 1]; k++) {
-    MarkDay* record = static_cast<MarkDay*>(records.ItemAt(fEntries[k]));
-    if (record != nullptr && accept(record))
-      return record;
-  }
-  return Scan(records, fIndexed, accept);
+  if (bucket == 0)
+    return {};
+  return std::span<const Entry>(fEntries).subspan(fStart[bucket], fStart[bucket + 1] - fStart[bucket]);
 }

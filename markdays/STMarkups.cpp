@@ -43,14 +43,20 @@ bool IsRealDay(long month, long day)
   return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
-bool SameDay(const MarkDay* record, long month, long day)
+bool SameDay(const MarkDayIndex::Entry& entry, long month, long day)
 {
-  return record->Month() == month && record->Day() == day;
+  return entry.month == month && entry.day == day;
 }
 
-bool YearFits(const MarkDay* record, long year)
+bool YearFits(const MarkDayIndex::Entry& entry, long year)
 {
-  return record->Year() == 0 || record->Year() == year;
+  return entry.year == 0 || entry.year == year;
+}
+
+// IsMarkDay's rule: an active record of its year or of every year; a memo marks every year.
+bool IsMarkOf(const MarkDayIndex::Entry& entry, long year)
+{
+  return entry.active && (YearFits(entry, year) || entry.code == 'user');
 }
 
 }  // namespace
@@ -217,20 +223,35 @@ bool STMarkups::AddMarkDay(MarkDay* record)
   return record != nullptr && fRecords.AddItem(record);
 }
 
-MarkDay* STMarkups::Find(long month, long day, const std::function<bool(MarkDay*)>& accept) const
+template <typename Accept>
+MarkDay* STMarkups::Find(long month, long day, Accept accept) const
 {
   if (!IsRealDay(month, day))
     return nullptr;
-  return fIndex.Find(fRecords, static_cast<int32>(month), static_cast<int32>(day), accept);
+  int32 from = fIndex.Indexed();
+  if (fRecords.CountItems() < from) {
+    // The list shrank behind the index's back: read all of it.
+    from = 0;
+  } else {
+    for (const MarkDayIndex::Entry& entry : fIndex.EntriesOf(static_cast<int32>(month), static_cast<int32>(day)))
+      if (accept(entry))
+        return entry.record;
+  }
+  for (int32 i = from; i < fRecords.CountItems(); i++) {
+    MarkDayIndex::Entry entry = MarkDayIndex::EntryOf(MarkDayAt(i));
+    if ((entry.record == nullptr || SameDay(entry, month, day)) && accept(entry))
+      return entry.record;
+  }
+  return nullptr;
 }
 
-bool STMarkups::Ask(bool Prefs::*setting, long month, long day, bool print,
-                    const std::function<bool(const MarkDay*)>& fits) const
+template <typename Fits>
+bool STMarkups::Ask(bool Prefs::*setting, long month, long day, bool print, Fits fits) const
 {
   if (!(Prefs::getSTPrefs()->*setting))
     return false;
-  MarkDay* found = Find(month, day, [&](MarkDay* record) {
-    return record != nullptr && SameDay(record, month, day) && fits(record);
+  MarkDay* found = Find(month, day, [&](const MarkDayIndex::Entry& entry) {
+    return entry.record != nullptr && fits(entry);
   });
   if (found == nullptr)
     return false;
@@ -241,57 +262,55 @@ bool STMarkups::Ask(bool Prefs::*setting, long month, long day, bool print,
 
 MarkDay* STMarkups::IsMarkDay(long month, long day, long year)
 {
-  return Find(month, day, [&](MarkDay* record) {
-    if (record == nullptr) {
+  return Find(month, day, [&](const MarkDayIndex::Entry& entry) {
+    if (entry.record == nullptr) {
       printf(" - oops Markday\n");
       return false;
     }
-    return record->IsActive() && SameDay(record, month, day) &&
-           (YearFits(record, year) || record->Code() == 'user');
+    return IsMarkOf(entry, year);
   });
 }
 
 bool STMarkups::IsEventDay(long month, long day, long year, bool print)
 {
-  return Ask(&Prefs::days_event, month, day, print, [&](const MarkDay* record) {
-    return record->Code() == 'evnt' && record->Year() != 0 && record->Year() == year;
+  return Ask(&Prefs::days_event, month, day, print, [&](const MarkDayIndex::Entry& entry) {
+    return entry.code == 'evnt' && entry.year != 0 && entry.year == year;
   });
 }
 
 bool STMarkups::IsUserDay(long month, long day, long /*year*/, bool print)
 {
   return Ask(&Prefs::days_user, month, day, print,
-             [&](const MarkDay* record) { return record->Code() == 'user'; });
+             [&](const MarkDayIndex::Entry& entry) { return entry.code == 'user'; });
 }
 
 bool STMarkups::IsWorkFreeDay(long month, long day, long year, bool print)
 {
-  return Ask(&Prefs::days_workfree, month, day, print, [&](const MarkDay* record) {
-    return (record->Code() == 'wfre' || record->Code() == fRegion) && YearFits(record, year);
+  return Ask(&Prefs::days_workfree, month, day, print, [&](const MarkDayIndex::Entry& entry) {
+    return (entry.code == 'wfre' || entry.code == fRegion) && YearFits(entry, year);
   });
 }
 
 bool STMarkups::IsLocalDay(long month, long day, long year, bool print)
 {
-  return Ask(&Prefs::days_local, month, day, print, [&](const MarkDay* record) {
-    return record->Code() == fRegion && YearFits(record, year);
+  return Ask(&Prefs::days_local, month, day, print, [&](const MarkDayIndex::Entry& entry) {
+    return entry.code == fRegion && YearFits(entry, year);
   });
 }
 
 bool STMarkups::IsGlobalDay(long month, long day, long year, bool print)
 {
-  return Ask(&Prefs::days_global, month, day, print, [&](const MarkDay* record) {
-    return IsGlobalCode(record->Code()) && YearFits(record, year);
+  return Ask(&Prefs::days_global, month, day, print, [&](const MarkDayIndex::Entry& entry) {
+    return IsGlobalCode(entry.code) && YearFits(entry, year);
   });
 }
 
 std::vector<MarkDay*> STMarkups::MarksOf(long month, long day, long year) const
 {
   std::vector<MarkDay*> marks;
-  Find(month, day, [&](MarkDay* record) {
-    if (record != nullptr && record->IsActive() && SameDay(record, month, day) &&
-        (YearFits(record, year) || record->Code() == 'user'))
-      marks.push_back(record);
+  Find(month, day, [&](const MarkDayIndex::Entry& entry) {
+    if (entry.record != nullptr && IsMarkOf(entry, year))
+      marks.push_back(entry.record);
     return false;
   });
   return marks;
@@ -314,7 +333,7 @@ void STMarkups::GetMarkText(long month, long day, long year, BString* text, bool
       text->Append(long2asc(record->Code()));
       text->Append(" : ");
     }
-    text->Append(record->Name());
+    text->Append(record->NameString());
     text->Append(multiLine ? "\n" : " | ");
   }
 }

@@ -6,6 +6,8 @@
 #include <String.h>
 #include <SupportDefs.h>
 
+#include <vector>
+
 class Prefs;
 
 // The program's one registry of mark days: loads the mark-day file, takes the event records,
@@ -71,12 +73,14 @@ class STMarkups {
  private:
   STMarkups();
   bool IsGlobalCode(uint32 code) const;
-  // The first record of the day that accept takes, through the day index.
-  MarkDay* Find(long month, long day, const std::function<bool(MarkDay*)>& accept) const;
+  // The first record of the day whose entry accept takes: the day's indexed entries, then the
+  // records appended since the last rebuild, in list order.
+  template <typename Accept>
+  MarkDay* Find(long month, long day, Accept accept) const;
   // A boolean question: false while its setting is off, else whether a record of the day fits;
   // with print, the record found writes its trace.
-  bool Ask(bool Prefs::*setting, long month, long day, bool print,
-           const std::function<bool(const MarkDay*)>& fits) const;
+  template <typename Fits>
+  bool Ask(bool Prefs::*setting, long month, long day, bool print, Fits fits) const;
   // The active records of a day under IsMarkDay's rule, in list order.
   std::vector<MarkDay*> MarksOf(long month, long day, long year) const;
 

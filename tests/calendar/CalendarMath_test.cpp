@@ -1,4 +1,5 @@
 #include <CalendarMath.h>
+#include <TimeZoneGuard.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -174,32 +175,7 @@ TEST(Decimal, ReadsLikeAtoiWithoutOverflow)
   EXPECT_EQ(ReadDecimal(nullptr), 0);
 }
 
-// Week days and numbers come from the local time library; pin the zone for the test.
-class TimeZoneGuard {
- public:
-  explicit TimeZoneGuard(const char* zone)
-  {
-    const char* old = getenv("TZ");
-    fHad = old != nullptr;
-    if (fHad)
-      fOld = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~TimeZoneGuard()
-  {
-    if (fHad)
-      setenv("TZ", fOld.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  bool fHad = false;
-  std::string fOld;
-};
-
+// Week days and numbers come from the local time library; the tests pin the zone.
 struct WeekCase {
   int day, month, year;
   int weekday;

@@ -1,6 +1,7 @@
 #include <MarkDay.h>
 #include <Prefs.h>
 #include <STMarkups.h>
+#include <RegistryTest.h>
 #include <TestHome.h>
 
 #include <gmock/gmock.h>
@@ -18,28 +19,8 @@ using testing::StartsWith;
 
 namespace {
 
-// A registry made in a private home, with the settings singleton it brings along.
-class Registry : public testing::Test {
+class Registry : public RegistryTest {
 protected:
-  void SetUp() override
-  {
-    fHome = std::make_unique<TestHome>();
-    testing::internal::CaptureStdout();
-    fMarks = STMarkups::getSTMarkups();
-    fCreation = testing::internal::GetCapturedStdout();
-    fPrefs = Prefs::getSTPrefs();
-  }
-
-  void TearDown() override
-  {
-    testing::internal::CaptureStdout();
-    if (STMarkups::aMarkupsZgr != nullptr)
-      STMarkups::aMarkupsZgr->DeleteMe();
-    Prefs::getSTPrefs()->DeleteMe();
-    testing::internal::GetCapturedStdout();
-    fHome.reset();
-  }
-
   // Replaces the records by those of a fixture file and classifies them.
   void Load(const std::string& contents)
   {
@@ -65,10 +46,6 @@ protected:
     return text.String();
   }
 
-  std::unique_ptr<TestHome> fHome;
-  STMarkups* fMarks = nullptr;
-  Prefs* fPrefs = nullptr;
-  std::string fCreation;
   std::string fLoadOutput;
 };
 
@@ -184,9 +161,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct SettingCase {
   bool Prefs::*setting;
-  bool (STMarkups::*query)(long, long, long, bool);
+  bool (*query)(STMarkups*, long month, long day, long year);
   long month, day, year;
 };
+
+template <bool (STMarkups::*Question)(long, long, long, bool)>
+bool Query(STMarkups* marks, long month, long day, long year)
+{
+  return (marks->*Question)(month, day, year, false);
+}
 
 class RegistrySetting : public Registry, public testing::WithParamInterface<SettingCase> {};
 
@@ -196,18 +179,16 @@ TEST_P(RegistrySetting, SwitchesItsClassOff)
   Load(kMixed);
   const SettingCase& c = GetParam();
   ASSERT_NE(fMarks->IsMarkDay(c.month, c.day, c.year), nullptr);
-  ASSERT_TRUE((fMarks->*c.query)(c.month, c.day, c.year, false));
+  ASSERT_TRUE(c.query(fMarks, c.month, c.day, c.year));
   int32 counts[] = {fMarks->Users(), fMarks->Locals(), fMarks->Events(), fMarks->Globals(), fMarks->WorkFree()};
 
   fPrefs->*c.setting = false;
-  testing::internal::CaptureStdout();
-  fMarks->CheckHolidays();
-  testing::internal::GetCapturedStdout();
+  Classify();
 
   EXPECT_EQ(fMarks->IsMarkDay(c.month, c.day, c.year), nullptr);
   EXPECT_EQ(Text(c.month, c.day, c.year, false), "");
   EXPECT_EQ(Markup(c.month, c.day, c.year), "");
-  EXPECT_FALSE((fMarks->*c.query)(c.month, c.day, c.year, false));
+  EXPECT_FALSE(c.query(fMarks, c.month, c.day, c.year));
   int32 after[] = {fMarks->Users(), fMarks->Locals(), fMarks->Events(), fMarks->Globals(), fMarks->WorkFree()};
   for (int i = 0; i < 5; i++)
     EXPECT_EQ(after[i], counts[i]) << i;
@@ -219,11 +200,11 @@ TEST_P(RegistrySetting, SwitchesItsClassOff)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, RegistrySetting,
-                         testing::Values(SettingCase{&Prefs::days_user, &STMarkups::IsUserDay, 5, 3, 2010},
-                                         SettingCase{&Prefs::days_local, &STMarkups::IsLocalDay, 7, 4, 2010},
-                                         SettingCase{&Prefs::days_event, &STMarkups::IsEventDay, 5, 4, 2010},
-                                         SettingCase{&Prefs::days_global, &STMarkups::IsGlobalDay, 5, 6, 2010},
-                                         SettingCase{&Prefs::days_workfree, &STMarkups::IsWorkFreeDay, 5, 7, 2010}));
+                         testing::Values(SettingCase{&Prefs::days_user, Query<&STMarkups::IsUserDay>, 5, 3, 2010},
+                                         SettingCase{&Prefs::days_local, Query<&STMarkups::IsLocalDay>, 7, 4, 2010},
+                                         SettingCase{&Prefs::days_event, Query<&STMarkups::IsEventDay>, 5, 4, 2010},
+                                         SettingCase{&Prefs::days_global, Query<&STMarkups::IsGlobalDay>, 5, 6, 2010},
+                                         SettingCase{&Prefs::days_workfree, Query<&STMarkups::IsWorkFreeDay>, 5, 7, 2010}));
 
 TEST_F(Registry, BooleanQuestionsFollowTheSettingAtOnce)
 {
