@@ -446,8 +446,9 @@ void SDLDisplayBackend::Present(int32 id, const Canvas& canvas, BRect damage)
   Wake();
 }
 
-// SDL gives a popup menu the keyboard when it opens; when it closes X would leave the focus
-// nowhere, so it goes back to the window that had it.
+// Without a window manager (a bare X server, Xvfb) SDL gives every window it shows the keyboard,
+// popups included; when a popup closes X would leave the focus nowhere, so it goes back to the
+// window that had it. Under a window manager popups never take the focus.
 void SDLDisplayBackend::ReturnFocus(const ScreenWindow& closing)
 {
   if (!is_popup(closing.spec) || SDL_GetKeyboardFocus() != closing.sdl)
