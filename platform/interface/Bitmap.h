@@ -7,7 +7,9 @@ class BView;
 class ViewHost;
 
 // An offscreen picture. With B_BITMAP_ACCEPTS_VIEWS (32-bit spaces only) views can be added and
-// draw into it synchronously while it is locked; Window() of such a view is null.
+// draw into it synchronously while it is locked; Window() of such a view is null. Views draw
+// with cairo, so in a B_RGBA32 bitmap the pixels they touch are stored premultiplied by alpha
+// (the same bytes for opaque pixels; B_RGB32 is unaffected).
 class BBitmap {
 public:
   BBitmap(BRect bounds, uint32 flags, color_space space, int32 bytesPerRow = B_ANY_BYTES_PER_ROW);

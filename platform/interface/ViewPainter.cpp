@@ -106,6 +106,9 @@ void ViewPainter::UseColor(rgb_color color, bool forceOpaque)
     case B_OP_ALPHA:
       alpha = forceOpaque ? 1.0 : color.alpha / 255.0;
       break;
+    case B_OP_ERASE:
+      color = fView->fLowColor;  // erasing paints the low colour where the pattern is set
+      break;
     case B_OP_INVERT:
       color = make_color(255, 255, 255);
       op = CAIRO_OPERATOR_DIFFERENCE;

@@ -209,6 +209,21 @@ TEST_F(Picture, AlphaModeBlendsAndCopyModeDoesNot)
   EXPECT_EQ(blended.red, blended.blue);
 }
 
+TEST_F(Picture, EraseAndInvertModes)
+{
+  fView->FillRect(BRect(0, 0, 9, 9));
+  fView->SetLowColor(kRed);
+  fView->SetDrawingMode(B_OP_ERASE);
+  fView->FillRect(BRect(0, 0, 4, 9));
+  EXPECT_EQ(At(2, 2), kRed);
+  EXPECT_EQ(At(7, 2), kBlack);
+  fView->SetDrawingMode(B_OP_COPY);
+  fView->InvertRect(BRect(5, 0, 14, 9));
+  EXPECT_EQ(At(7, 2), kWhite);                    // black inverted
+  EXPECT_EQ(At(12, 2), kBlack);                   // white inverted
+  EXPECT_EQ(fView->DrawingMode(), B_OP_COPY);     // InvertRect leaves the mode as it was
+}
+
 TEST_F(Picture, DrawBitmapCopiesPixelsAtThePoint)
 {
   BBitmap source(BRect(0, 0, 1, 1), B_RGB32);
