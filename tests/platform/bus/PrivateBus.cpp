@@ -3,16 +3,38 @@
 #include "TestHome.h"
 
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+bool CanConnect(const std::string& path)
+{
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path)
+    return false;
+  memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0)
+    return false;
+  bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return connected;
+}
+
+}  // namespace
 
 PrivateBus::PrivateBus()
 {
@@ -56,8 +78,9 @@ PrivateBus::PrivateBus()
     fDaemon = -1;
     return;
   }
-  std::string socket = fFolder + "/socket";
-  if (!WaitFor([&] { return fs::exists(socket); }, 5000))
+  // The socket file appears at bind(), a little before the daemon listens: wait for a connect.
+  std::string socketPath = fFolder + "/socket";
+  if (!WaitFor([&] { return CanConnect(socketPath); }, 5000))
     Stop();
 }
 
