@@ -2,6 +2,7 @@
 
 #include <Message.h>
 #include <OS.h>
+#include <Roster.h>
 
 #include "app/LooperQueue.h"
 #include "app/RemoteTransport.h"
@@ -73,9 +74,7 @@ BApplication::~BApplication()
 
 status_t BApplication::GetAppInfo(app_info* info) const
 {
-  // app_info carries the executable's entry_ref (storage kit); filled in once that kit exists.
-  (void)info;
-  return B_UNSUPPORTED;
+  return be_roster->GetRunningAppInfo(current_team(), info);
 }
 
 thread_id BApplication::Run()

@@ -4,12 +4,24 @@
 // The application kit only calls this interface; platform/bus implements it (one object per
 // process, returned by remote_transport()).
 
+#include <Messenger.h>
+#include <String.h>
 #include <SupportDefs.h>
 
+#include <vector>
+
 class BMessage;
-class BMessenger;
 
 namespace BPrivate {
+
+// One program on the layer, as the roster reports it.
+struct running_app {
+  team_id team = -1;
+  uint32 flags = 0;  // its launch flags
+  BString signature;
+  BString executable;
+  BMessenger application;
+};
 
 class RemoteTransport {
 public:
@@ -40,6 +52,11 @@ public:
   virtual status_t MessengerFor(const char* signature, team_id team, BMessenger* messenger) = 0;
   // One copy to every running program on the layer, this one included, replies going to replyTo.
   virtual status_t Broadcast(const BMessage& message, const BMessenger& replyTo) = 0;
+
+  // Every program on the layer, this one included (only this one when alone).
+  virtual status_t GetRunningApps(std::vector<running_app>* apps) = 0;
+  // Brings the first window of that program to the front.
+  virtual status_t ActivateApp(team_id team) = 0;
 };
 
 // The process's transport; never null (a bus-less one when there is no session bus).

@@ -166,8 +166,22 @@ struct BusConnection::Glue {
   static int OnInfo(sd_bus_message* message, void* self, sd_bus_error*)
   {
     auto* connection = static_cast<BusConnection*>(self);
-    return sd_bus_reply_method_return(message, "ssui", connection->fSelf.signature.c_str(),
-      connection->fSelf.executable.c_str(), static_cast<uint32_t>(getpid()), connection->fSelf.application);
+    return sd_bus_reply_method_return(message, "ssuiu", connection->fSelf.signature.c_str(),
+      connection->fSelf.executable.c_str(), static_cast<uint32_t>(getpid()), connection->fSelf.application,
+      connection->fSelf.flags);
+  }
+
+  static int OnCheck(sd_bus_message* message, void* self, sd_bus_error*)
+  {
+    auto* connection = static_cast<BusConnection*>(self);
+    int32_t looper = 0, handler = 0;
+    int r = sd_bus_message_read(message, "ii", &looper, &handler);
+    if (r < 0)
+      return r;
+    status_t status = connection->fHooks.check ? connection->fHooks.check(looper, handler) : B_NO_INIT;
+    if (status != B_OK)
+      return sd_bus_reply_method_errorf(message, bus_error_for_status(status), "%s", status_string(status));
+    return sd_bus_reply_method_return(message, "");
   }
 
   static const sd_bus_vtable* Vtable()
@@ -179,9 +193,11 @@ struct BusConnection::Glue {
       SD_BUS_METHOD_WITH_NAMES("Request", "ayii",
         SD_BUS_PARAM(message) SD_BUS_PARAM(looper) SD_BUS_PARAM(handler), "ay", SD_BUS_PARAM(reply), OnRequest, 0),
       SD_BUS_METHOD_WITH_NAMES("Activate", "as", SD_BUS_PARAM(argv), "", , OnActivate, 0),
-      SD_BUS_METHOD_WITH_NAMES("Info", "", , "ssui",
-        SD_BUS_PARAM(signature) SD_BUS_PARAM(executable) SD_BUS_PARAM(pid) SD_BUS_PARAM(application),
+      SD_BUS_METHOD_WITH_NAMES("Info", "", , "ssuiu",
+        SD_BUS_PARAM(signature) SD_BUS_PARAM(executable) SD_BUS_PARAM(pid) SD_BUS_PARAM(application)
+          SD_BUS_PARAM(flags),
         OnInfo, 0),
+      SD_BUS_METHOD_WITH_NAMES("Check", "ii", SD_BUS_PARAM(looper) SD_BUS_PARAM(handler), "", , OnCheck, 0),
       SD_BUS_SIGNAL_WITH_NAMES("Broadcast", "ay", SD_BUS_PARAM(message), 0),
       SD_BUS_VTABLE_END,
     };
@@ -274,7 +290,8 @@ status_t BusConnection::Claim(const char* busName, bool exclusive, const std::ve
       return status;
     if (answer == kPrimaryOwner || answer == kAlreadyOwner || answer == kInQueue)
       return B_OK;
-    status = Activate(busName, argv);
+    // A frozen owner must not freeze this start too.
+    status = Activate(busName, argv, kHandOverTimeout);
     if (status == B_OK) {
       *handedOver = true;
       return B_OK;
@@ -397,11 +414,12 @@ status_t BusConnection::Answer(const std::shared_ptr<PendingAnswer>& pending, st
   return result;
 }
 
-status_t BusConnection::Activate(const char* busName, const std::vector<std::string>& argv)
+status_t BusConnection::Activate(const char* busName, const std::vector<std::string>& argv, bigtime_t timeout)
 {
   auto job = std::make_shared<Job>();
   job->destination = busName;
   job->member = "Activate";
+  job->timeout = bus_timeout(timeout);
   job->append = [&argv](sd_bus_message* m) {
     int r = sd_bus_message_open_container(m, 'a', "s");
     for (const std::string& arg : argv) {
@@ -412,6 +430,17 @@ status_t BusConnection::Activate(const char* busName, const std::vector<std::str
       r = sd_bus_message_close_container(m);
     return r;
   };
+  return Run(job);
+}
+
+status_t BusConnection::CheckTarget(const BusAddress& target)
+{
+  if (target.name.empty())
+    return B_BAD_VALUE;
+  auto job = std::make_shared<Job>();
+  job->destination = target.name;
+  job->member = "Check";
+  job->append = [&target](sd_bus_message* m) { return sd_bus_message_append(m, "ii", target.looper, target.handler); };
   return Run(job);
 }
 
@@ -487,8 +516,10 @@ status_t BusConnection::GetInfo(const char* busName, ProgramInfo* info)
     const char* executable = nullptr;
     uint32_t pid = 0;
     int32_t application = -1;
-    if (sd_bus_message_read(m, "ssui", &signature, &executable, &pid, &application) < 0)
+    uint32_t flags = 0;
+    if (sd_bus_message_read(m, "ssuiu", &signature, &executable, &pid, &application, &flags) < 0)
       return B_BAD_DATA;
+    info->flags = flags;
     info->signature = signature;
     info->executable = executable;
     info->team = static_cast<int32>(pid);
@@ -696,6 +727,7 @@ int BusConnection::Receive(sd_bus_message* message, Kind kind)
     return kind == Kind::kBroadcast ? 0 : r;
   // Our own broadcast was delivered to us directly when it was sent.
   const char* sender = sd_bus_message_get_sender(message);
+  delivery.sender = sender != nullptr ? sender : "";
   if (kind == Kind::kBroadcast) {
     if (fHooks.deliver && (sender == nullptr || fUniqueName != sender))
       fHooks.deliver(delivery);

@@ -35,6 +35,7 @@ struct Delivery {
   int32 looper = BusAddress::kApplication;
   int32 handler = BusAddress::kPreferred;
   bool broadcast = false;
+  const char* sender = "";  // the sending connection's unique name
 };
 
 struct ProgramInfo {
@@ -43,6 +44,7 @@ struct ProgramInfo {
   int32 team = -1;
   int32 application = -1;  // the application looper's token
   std::string uniqueName;  // who answered
+  uint32 flags = 0;        // the launch flags it runs with
 };
 
 // A Request call whose caller waits for the answer message; answered once with Answer().
@@ -58,7 +60,10 @@ public:
     std::function<status_t(const Delivery&)> deliver;
     // A request whose caller waits for the reply: B_OK means the hook will Answer() it later.
     std::function<status_t(const Delivery&, std::shared_ptr<PendingAnswer>)> request;
+    // A second start handed over (argv of that start), or a plain "come forward" (argv empty).
     std::function<void(const std::vector<std::string>& argv)> activate;
+    // Whether a looper and handler of this process exist (B_OK, or why not).
+    std::function<status_t(int32 looper, int32 handler)> check;
   };
 
   BusConnection();
@@ -67,7 +72,9 @@ public:
   // Connects to the session bus; an error when there is none (the reason goes to *why).
   status_t Open(const Hooks& hooks, const ProgramInfo& self, std::string* why = nullptr);
   // Takes the well-known name. An exclusive claim finding a live owner asks it to activate
-  // (passing argv) and sets *handedOver; a shared claim queues behind the owner.
+  // (passing argv) and sets *handedOver; a shared claim queues behind the owner. An owner that
+  // does not answer within kHandOverTimeout gives B_TIMED_OUT.
+  static constexpr bigtime_t kHandOverTimeout = 5000000;
   status_t Claim(const char* busName, bool exclusive, const std::vector<std::string>& argv, bool* handedOver);
   status_t Start();
   void Close();
@@ -82,7 +89,11 @@ public:
   status_t Broadcast(const void* data, size_t size);
   // Sends the reply message (flattened) or the error that ends a pending Request.
   status_t Answer(const std::shared_ptr<PendingAnswer>& pending, status_t status, const std::string& reply);
-  status_t Activate(const char* busName, const std::vector<std::string>& argv);
+  // Asks the program to come forward, as a second start of it does (up to timeout).
+  status_t Activate(const char* busName, const std::vector<std::string>& argv,
+    bigtime_t timeout = B_INFINITE_TIMEOUT);
+  // B_OK when the target's process has that looper and handler.
+  status_t CheckTarget(const BusAddress& target);
 
   bool HasOwner(const char* busName);
   // The unique names of every program on the layer, one per process.

@@ -11,6 +11,8 @@ for tool in Xvfb xdotool xclip import convert; do
 done
 
 work=$(mktemp -d)
+# Programs of the layer record where they are under XDG_DATA_HOME: keep that out of the real home.
+export XDG_DATA_HOME="$work/data"
 xvfb_pid=""
 probe_pid=""
 cleanup() {
