@@ -41,12 +41,9 @@ status_t WritePng(const RgbaImage& image, BPositionIO* destination)
     packed = PackRgb(image);
     pixels = packed.data();
   }
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&png, nullptr, &size, 0, pixels, 0, nullptr)) {
-    std::fprintf(stderr, "png: %s\n", png.message);
-    png_image_free(&png);
-    return B_ERROR;
-  }
+  // One pass into a buffer of the largest size the encoding can take: asking for the size
+  // first would compress the picture twice.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
   std::vector<uint8> encoded(size);
   if (!png_image_write_to_memory(&png, encoded.data(), &size, 0, pixels, 0, nullptr)) {
     std::fprintf(stderr, "png: %s\n", png.message);
