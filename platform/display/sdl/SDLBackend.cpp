@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -44,6 +45,7 @@ struct ScreenWindow {
   int border = 0;
   BPoint pointer;
   uint32 buttons = 0;
+  std::array<int32, 4> limits{};  // min width, max width, min height, max height (0: none)
   bool moveRequested = false;
   BPoint requestedOrigin;
   std::map<SDL_Scancode, std::string> pressed;  // bytes of each held key, for its key up
@@ -136,6 +138,8 @@ private:
     int32 clicks);
   ScreenWindow* WindowFor(Uint32 sdlID, int32* id);
   void MarkAllDamaged(int32 id);
+  bool Realize(int32 id, ScreenWindow& window);
+  void ApplySizeLimits(ScreenWindow& window);
   void ReturnFocus(const ScreenWindow& closing);
 
   std::thread fThread;
@@ -220,8 +224,10 @@ void SDLDisplayBackend::Run(std::promise<std::string>* started)
     RunTasks();
     PresentAll();
   }
-  for (auto& [id, window] : fWindows)
-    SDL_DestroyWindow(window.sdl);
+  for (auto& [id, window] : fWindows) {
+    if (window.sdl != nullptr)
+      SDL_DestroyWindow(window.sdl);
+  }
   fWindows.clear();
   SDL_Quit();
 }
@@ -277,24 +283,35 @@ void SDLDisplayBackend::RunTasks()
 
 // ---- window operations (queued to the display thread)
 
+// The SDL window is made when the window is first shown, from everything set until then: a
+// look chosen after construction (a utility or popup type) cannot be changed on an open window.
 void SDLDisplayBackend::CreateWindow(int32 id, const WindowSpec& spec)
 {
   Post([this, id, spec] {
     ScreenWindow window;
     window.spec = spec;
-    Uint32 flags = window_flags(spec, &window.border);
-    int b = window.border;
-    window.sdl = SDL_CreateWindow(spec.title.c_str(), int(spec.frame.left) - b,
-      int(spec.frame.top) - b, spec.frame.IntegerWidth() + 1 + 2 * b,
-      spec.frame.IntegerHeight() + 1 + 2 * b, flags);
-    if (window.sdl == nullptr) {
-      fprintf(stderr, "display: cannot open the window \"%s\": %s\n", spec.title.c_str(),
-        SDL_GetError());
-      return;
-    }
-    fIDs[SDL_GetWindowID(window.sdl)] = id;
     fWindows[id] = std::move(window);
   });
+}
+
+bool SDLDisplayBackend::Realize(int32 id, ScreenWindow& window)
+{
+  if (window.sdl != nullptr)
+    return true;
+  const WindowSpec& spec = window.spec;
+  Uint32 flags = window_flags(spec, &window.border);
+  int b = window.border;
+  window.sdl = SDL_CreateWindow(spec.title.c_str(), int(spec.frame.left) - b,
+    int(spec.frame.top) - b, spec.frame.IntegerWidth() + 1 + 2 * b,
+    spec.frame.IntegerHeight() + 1 + 2 * b, flags);
+  if (window.sdl == nullptr) {
+    fprintf(stderr, "display: cannot open the window \"%s\": %s\n", spec.title.c_str(),
+      SDL_GetError());
+    return false;
+  }
+  ApplySizeLimits(window);
+  fIDs[SDL_GetWindowID(window.sdl)] = id;
+  return true;
 }
 
 void SDLDisplayBackend::DestroyWindow(int32 id)
@@ -307,9 +324,11 @@ void SDLDisplayBackend::DestroyWindow(int32 id)
     auto it = fWindows.find(id);
     if (it == fWindows.end())
       return;
-    ReturnFocus(it->second);
-    fIDs.erase(SDL_GetWindowID(it->second.sdl));
-    SDL_DestroyWindow(it->second.sdl);
+    if (it->second.sdl != nullptr) {
+      ReturnFocus(it->second);
+      fIDs.erase(SDL_GetWindowID(it->second.sdl));
+      SDL_DestroyWindow(it->second.sdl);
+    }
     fWindows.erase(it);
   });
 }
@@ -320,12 +339,15 @@ void SDLDisplayBackend::ShowWindow(int32 id, bool show)
     auto it = fWindows.find(id);
     if (it == fWindows.end())
       return;
+    ScreenWindow& window = it->second;
     if (show) {
-      SDL_ShowWindow(it->second.sdl);
+      if (!Realize(id, window))
+        return;
+      SDL_ShowWindow(window.sdl);
       MarkAllDamaged(id);
-    } else {
-      ReturnFocus(it->second);
-      SDL_HideWindow(it->second.sdl);
+    } else if (window.sdl != nullptr) {
+      ReturnFocus(window);
+      SDL_HideWindow(window.sdl);
     }
   });
 }
@@ -338,6 +360,8 @@ void SDLDisplayBackend::MoveWindow(int32 id, BPoint leftTop)
       return;
     ScreenWindow& window = it->second;
     window.spec.frame.OffsetTo(leftTop);
+    if (window.sdl == nullptr)
+      return;
     window.moveRequested = true;
     window.requestedOrigin = leftTop;
     SDL_SetWindowPosition(window.sdl, int(leftTop.x) - window.border,
@@ -354,7 +378,8 @@ void SDLDisplayBackend::ResizeWindow(int32 id, int32 width, int32 height)
     ScreenWindow& window = it->second;
     window.spec.frame.right = window.spec.frame.left + width - 1;
     window.spec.frame.bottom = window.spec.frame.top + height - 1;
-    SDL_SetWindowSize(window.sdl, width + 2 * window.border, height + 2 * window.border);
+    if (window.sdl != nullptr)
+      SDL_SetWindowSize(window.sdl, width + 2 * window.border, height + 2 * window.border);
   });
 }
 
@@ -363,7 +388,10 @@ void SDLDisplayBackend::SetTitle(int32 id, const char* title)
   std::string text = title != nullptr ? title : "";
   Post([this, id, text] {
     auto it = fWindows.find(id);
-    if (it != fWindows.end())
+    if (it == fWindows.end())
+      return;
+    it->second.spec.title = text;
+    if (it->second.sdl != nullptr)
       SDL_SetWindowTitle(it->second.sdl, text.c_str());
   });
 }
@@ -378,7 +406,9 @@ void SDLDisplayBackend::SetLook(int32 id, window_look look, window_feel feel, ui
     window.spec.look = look;
     window.spec.feel = feel;
     window.spec.flags = flags;
-    // Popup and utility types are fixed when the window is made; border, resizing and staying
+    if (window.sdl == nullptr)
+      return;
+    // Popup and utility types are fixed once the window is open; border, resizing and staying
     // on top can change.
     int border;
     Uint32 wanted = window_flags(window.spec, &border);
@@ -391,6 +421,7 @@ void SDLDisplayBackend::SetLook(int32 id, window_look look, window_feel feel, ui
       SDL_SetWindowPosition(window.sdl, int(frame.left) - border, int(frame.top) - border);
       SDL_SetWindowSize(window.sdl, frame.IntegerWidth() + 1 + 2 * border,
         frame.IntegerHeight() + 1 + 2 * border);
+      ApplySizeLimits(window);
       MarkAllDamaged(id);
     }
   });
@@ -402,17 +433,25 @@ void SDLDisplayBackend::SetSizeLimits(int32 id, int32 minW, int32 maxW, int32 mi
     auto it = fWindows.find(id);
     if (it == fWindows.end())
       return;
-    int b2 = 2 * it->second.border;
-    SDL_SetWindowMinimumSize(it->second.sdl, minW + b2, minH + b2);
-    SDL_SetWindowMaximumSize(it->second.sdl, maxW + b2, maxH + b2);
+    it->second.limits = {minW, maxW, minH, maxH};
+    ApplySizeLimits(it->second);
   });
+}
+
+void SDLDisplayBackend::ApplySizeLimits(ScreenWindow& window)
+{
+  if (window.sdl == nullptr || window.limits[1] <= 0)
+    return;
+  int b2 = 2 * window.border;
+  SDL_SetWindowMinimumSize(window.sdl, window.limits[0] + b2, window.limits[2] + b2);
+  SDL_SetWindowMaximumSize(window.sdl, window.limits[1] + b2, window.limits[3] + b2);
 }
 
 void SDLDisplayBackend::Activate(int32 id)
 {
   Post([this, id] {
     auto it = fWindows.find(id);
-    if (it != fWindows.end())
+    if (it != fWindows.end() && it->second.sdl != nullptr)
       SDL_RaiseWindow(it->second.sdl);
   });
 }
@@ -454,7 +493,8 @@ void SDLDisplayBackend::ReturnFocus(const ScreenWindow& closing)
   if (!is_popup(closing.spec) || SDL_GetKeyboardFocus() != closing.sdl)
     return;
   auto owner = fWindows.find(fFocusOwner);
-  if (owner != fWindows.end() && (SDL_GetWindowFlags(owner->second.sdl) & SDL_WINDOW_SHOWN) != 0)
+  if (owner != fWindows.end() && owner->second.sdl != nullptr
+      && (SDL_GetWindowFlags(owner->second.sdl) & SDL_WINDOW_SHOWN) != 0)
     SDL_SetWindowInputFocus(owner->second.sdl);
 }
 
@@ -474,7 +514,7 @@ void SDLDisplayBackend::PresentAll()
 
 void SDLDisplayBackend::PresentOne(int32 id, ScreenWindow& window)
 {
-  if ((SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_SHOWN) == 0)
+  if (window.sdl == nullptr || (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_SHOWN) == 0)
     return;
   std::lock_guard<std::mutex> lock(fShadowLock);
   auto it = fShadows.find(id);

@@ -85,9 +85,11 @@ public:
 class ProbeWindow : public BWindow {
 public:
   ProbeWindow()
-      : BWindow(BRect(100, 100, 399, 299), "Display probe", B_TITLED_WINDOW,
+      : BWindow(BRect(100, 100, 399, 299), "Display probe", B_DOCUMENT_WINDOW,
           B_QUIT_ON_WINDOW_CLOSE | B_NOT_RESIZABLE)
   {
+    // As the calendar does: the look is chosen after the window was made, before it is shown.
+    SetLook(B_FLOATING_WINDOW_LOOK);
     AddChild(new ProbeView);
     BPopUpMenu* menu = new BPopUpMenu("choice");
     menu->AddItem(choice("One"));

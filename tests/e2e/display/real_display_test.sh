@@ -6,7 +6,7 @@
 # ends the program.
 set -uo pipefail
 probe=${1:?usage: real_display_test.sh PROBE}
-for tool in Xvfb xdotool xclip import convert; do
+for tool in Xvfb xdotool xclip xprop import convert; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -59,6 +59,9 @@ window=$(xdotool search --sync --name "Display probe" | head -1)
 [ -n "$window" ] || fail "no window named \"Display probe\""
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$X,$Y" = "100,100" ] || fail "the window is at $X,$Y, not where the program put it (100,100)"
+# The floating look set before the first Show makes a utility window.
+xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q UTILITY \
+  || fail "the floating look is not a utility window: $(xprop -id "$window" _NET_WM_WINDOW_TYPE)"
 
 # The probe view starts at (50, 40) of the window.
 xdotool mousemove $((X + 50 + 12)) $((Y + 40 + 7)) click 1
