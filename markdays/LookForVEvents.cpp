@@ -13,7 +13,10 @@ int LookForVEvents()
 {
   STMarkups* marks = STMarkups::getSTMarkups();
   BDirectory folder(platform::MapPath("/boot/home/events").c_str());
-  if (folder.InitCheck() != B_OK)
+  bool opened = folder.InitCheck() == B_OK;
+  if (marks != nullptr)
+    marks->SetHasEventsFolder(opened);
+  if (!opened)
     return 0;
   int found = 0;
   int added = 0;

@@ -79,6 +79,7 @@ STMarkups::STMarkups()
       fWorkFree(0),
       fTodayKey(0),
       fSettings(nullptr),
+      fHasEventsFolder(false),
       fRecords(kInitialCapacity)
 {
   BString path = DefaultFilePath();

@@ -57,6 +57,9 @@ class STMarkups {
   int32 Users() const { return fUsers; }
   int32 Events() const { return fEvents; }
   int32 WorkFree() const { return fWorkFree; }
+  // Whether the last event scan found the events folder; false before the first scan.
+  bool HasEventsFolder() const { return fHasEventsFolder; }
+  void SetHasEventsFolder(bool found) { fHasEventsFolder = found; }
   // The date key (yyyymmdd) of today as the main window last set it; 0 until then.
   int32 TodayKey() const { return fTodayKey; }
   void SetTodayKey(int32 key) { fTodayKey = key; }
@@ -92,6 +95,7 @@ class STMarkups {
   int32 fWorkFree;
   int32 fTodayKey;
   Prefs* fSettings;
+  bool fHasEventsFolder;
   BList fRecords;
   MarkDayIndex fIndex;
 };

@@ -92,6 +92,7 @@ TEST_F(EventScan, MissingFolderMakesNothing)
   EXPECT_EQ(Scan(), 0);
   EXPECT_EQ(fMarks->CountMarkDays(), 0);
   EXPECT_THAT(fOutput, testing::Not(HasSubstr("vEvents")));
+  EXPECT_FALSE(fMarks->HasEventsFolder());
 }
 
 TEST_F(EventScan, EmptyFolderPrintsZeroTotals)
@@ -99,9 +100,15 @@ TEST_F(EventScan, EmptyFolderPrintsZeroTotals)
   fHome->WriteFile("events/.keep-folder", "");
   std::string folder = fHome->Path() + "/events/.keep-folder";
   ASSERT_EQ(remove(folder.c_str()), 0);
+  EXPECT_FALSE(fMarks->HasEventsFolder());
   EXPECT_EQ(Scan(), 0);
   EXPECT_EQ(fOutput, "\n - 0 vEvents gfunden (add 0)\n");
   EXPECT_EQ(fMarks->CountMarkDays(), 0);
+  EXPECT_TRUE(fMarks->HasEventsFolder());
+  // A folder that went away is noticed by the next scan.
+  ASSERT_EQ(remove((fHome->Path() + "/events").c_str()), 0);
+  EXPECT_EQ(Scan(), 0);
+  EXPECT_FALSE(fMarks->HasEventsFolder());
 }
 
 TEST_F(EventScan, AlarmsLeadTimesAndWarnings)
