@@ -1,0 +1,55 @@
+#include "CLV_Application.h"
+
+#include "CLV_Window.h"
+#include "WindowCodes.h"
+
+#include <AppDefs.h>
+#include <ControlMessages.h>
+#include <Message.h>
+
+#include <cstdio>
+
+CLV_Application::CLV_Application() : BApplication(kSignature, B_SINGLE_LAUNCH, nullptr)
+{
+  fWindow = new CLV_Window(BRect(100, 100, 420, 176));
+  fWindowMessenger = BMessenger(fWindow);
+  fWindow->Show();
+}
+
+void CLV_Application::MessageReceived(BMessage* message)
+{
+  switch (message->what) {
+    case kMsgClockTime:
+    case kMsgNewPickedDay:
+    case kMsgIgnoredRfid:
+      HandToWindow(message);
+      break;
+    case kMsgDateRequest:
+      // Without "_ask" it is an answer (our own broadcast among them), not a request.
+      if (message->HasBool("_ask"))
+        HandToWindow(message);
+      break;
+    case B_SILENT_RELAUNCH:
+    case kMsgBRaw:
+    case B_MOUSE_DOWN:
+    case B_MOUSE_MOVED:
+    case B_MOUSE_UP:
+    case kMsgLanguage:
+    case kMsgVEvent:
+      break;
+    default:
+      printf("CLV_App#");
+      message->PrintToStream();
+      break;
+  }
+}
+
+void CLV_Application::HandToWindow(BMessage* message)
+{
+  // The window deletes itself when it closes; locked through its messenger it cannot go away
+  // meanwhile, and a closed one is not touched at all.
+  if (!fWindowMessenger.LockTarget())
+    return;
+  fWindow->MessageReceived(message);
+  fWindow->Unlock();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <Application.h>
+#include <Messenger.h>
+
+class BMessage;
+class CLV_Window;
+
+// The application object: makes and shows the main window and hands it the few messages that
+// reach the application instead (the clock's 'CTIM', a day cell's 'NDAY', date requests).
+class CLV_Application : public BApplication {
+public:
+  static constexpr const char* kSignature = "application/x-vnd.KZ-Calvoria";
+
+  CLV_Application();
+
+  void MessageReceived(BMessage* message) override;
+
+private:
+  // Runs the window's handler on this very message, under the window's lock.
+  void HandToWindow(BMessage* message);
+
+  CLV_Window* fWindow = nullptr;
+  BMessenger fWindowMessenger;  // locks the window only while it still exists
+};

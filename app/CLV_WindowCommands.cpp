@@ -1,0 +1,240 @@
+// The window's command table and the commands of the menu that are not view settings.
+
+#include "CLV_Window.h"
+
+#include "DoError.h"
+#include "KZLangMenu.h"
+#include "Labels.h"
+#include "LookForVEvents.h"
+#include "MonView.h"
+#include "Prefs.h"
+#include "STMarkups.h"
+#include "TDStringView.h"
+#include "TDView.h"
+#include "WindowCodes.h"
+
+#include <AppDefs.h>
+#include <Button.h>
+#include <ControlMessages.h>
+#include <FileManager.h>
+#include <MenuItem.h>
+#include <Message.h>
+
+#include <cstdio>
+
+void CLV_Window::MessageReceived(BMessage* message)
+{
+  switch (message->what) {
+    case kMsgClip:
+      DateToClipboard();
+      break;
+    case kMsgClockTime:
+      UpdateTimeView(message);
+      break;
+    case kMsgFocusReport:
+      SetFocusTo(message);
+      break;
+    case kMsgDump:
+      message->PrintToStream();
+      break;
+    case kMsgMenu:
+      SetSettings(message);
+      break;
+    case kMsgNewPickedDay:
+      UpdateDayView(message);
+      break;
+    case kMsgNewHour:
+    case kMsgNewMinute:
+    case kMsgDayRange:
+      UpdateMonViews();
+      break;
+    case kMsgQuitMode: {
+      int32 kind = 0;
+      if (message->FindInt32("_QuitMod", &kind) == B_OK)
+        SendDateTimeMessage(kind);
+      break;
+    }
+    case kMsgNewDay:
+      if (fThisMonth != nullptr && fPanel != nullptr && fPanel->fDay != nullptr) {
+        fThisMonth->day = fPanel->fDay->fValue;
+        fThisMonth->HighlightDay();
+      }
+      break;
+    case kMsgFocusRequest:
+      if (fPanel != nullptr)
+        fPanel->MessageReceived(message);
+      break;
+    case B_ABOUT_REQUESTED:
+      ShowAbout();
+      break;
+    case kMsgDateRequest:
+      if (message->HasBool("_ask"))
+        TakeRequest(message);
+      break;
+    case kMsgLanguage:
+      ChangeLanguage(message);
+      break;
+    case kMsgOpenMarkDays:
+      OpenMarkDaysFile();
+      break;
+    case kMsgReloadMarkDays:
+      ReloadMarkDays();
+      break;
+    case kMsgShowGlobals:
+    case kMsgShowLocals:
+    case kMsgShowUsers:
+    case kMsgShowEvents:
+    case kMsgShowWorkfree:
+      ToggleMarkDays(message->what);
+      break;
+    case kMsgHtmlPage1:
+      SetHtmlMode(1);
+      break;
+    case kMsgHtmlPage2:
+      SetHtmlMode(2);
+      break;
+    case kMsgHtmlPage3:
+      SetHtmlMode(3);
+      break;
+    case kMsgIgnoredRfid:
+    case kMsgTick:
+    case '_DPD':
+    case '_KDN':
+    case B_KEY_DOWN:
+    case B_KEY_UP:
+    case B_MODIFIERS_CHANGED:
+    case B_MOUSE_DOWN:
+    case B_MOUSE_MOVED:
+    case B_MOUSE_UP:
+    case B_MOUSE_WHEEL_CHANGED:
+    case '_PBL':
+    case kMsgUnmappedKeyDown:
+    case kMsgUnmappedKeyUp:
+      break;
+    default:
+      printf("CLV_Window::MessageReceived\n");
+      message->PrintToStream();
+      break;
+  }
+}
+
+void CLV_Window::ToggleMarkDays(uint32 code)
+{
+  if (fPrefs == nullptr)
+    return;
+  struct Toggle {
+    uint32 code;
+    bool Prefs::*setting;
+    BMenuItem* CLV_Window::*item;
+  };
+  static const Toggle kToggles[] = {
+    {kMsgShowGlobals, &Prefs::days_global, &CLV_Window::fGlobalsItem},
+    {kMsgShowLocals, &Prefs::days_local, &CLV_Window::fLocalsItem},
+    {kMsgShowUsers, &Prefs::days_user, &CLV_Window::fUsersItem},
+    {kMsgShowEvents, &Prefs::days_event, &CLV_Window::fEventsItem},
+    {kMsgShowWorkfree, &Prefs::days_workfree, &CLV_Window::fWorkfreeItem},
+  };
+  for (const Toggle& toggle : kToggles) {
+    if (toggle.code != code)
+      continue;
+    bool& shown = fPrefs->*toggle.setting;
+    shown = !shown;
+    if (BMenuItem* item = this->*toggle.item)
+      item->SetMarked(shown);
+    fPrefs->Save();
+    if (fMarkups != nullptr) {
+      fMarkups->CheckHolidays();
+      UpdateMonViews();
+    }
+    return;
+  }
+}
+
+void CLV_Window::ReloadMarkDays()
+{
+  if (fMarkups == nullptr)
+    return;
+  fMarkups->ClearList();
+  fMarkups->LoadHolidays(nullptr);
+  LookForVEvents();
+  fMarkups->CheckHolidays();
+  fMarkups->ShowInfo();
+  LabelCountItems();
+  if (fEventsItem != nullptr)
+    fEventsItem->SetEnabled(EventsFolderFound());
+  UpdateMonViews();
+}
+
+void CLV_Window::SetHtmlMode(int32 mode)
+{
+  if (fPrefs == nullptr)
+    return;
+  fPrefs->HtmModus = mode;
+  printf(" HtmModus = %ld \n", static_cast<long>(mode));
+  fPrefs->Save();
+  fPage1Item->SetMarked(mode == 1);
+  fPage2Item->SetMarked(mode == 2);
+  fPage3Item->SetMarked(mode == 3);
+  if (fThisMonth != nullptr)
+    fThisMonth->HtmCalendar();
+  else if (mode == 1)
+    DoError("please expand View..");
+}
+
+void CLV_Window::OpenMarkDaysFile()
+{
+  // The path goes to the file manager as one argument, whatever characters it holds.
+  BString path = STMarkups::DefaultFilePath();
+  printf("[open][xdg-open %s]\n", path.String());
+  if (open_with_file_manager(path.String()) != B_OK)
+    printf(" oops: couldn't execute \n");
+}
+
+void CLV_Window::ChangeLanguage(BMessage* message)
+{
+  printf("CLV_Win#");
+  message->PrintToStream();
+  if (fLangMenu == nullptr)
+    return;
+  fLangMenu->MirrorThisList(eLabel);
+  fLangMenu->SetLangFile(message);
+  ReplaceLabel();
+}
+
+void CLV_Window::ReplaceLabel()
+{
+  Lock();
+  fClipButton->SetLabel(getLabel(6));
+  fExpandItem->SetLabel(getLabel(71));
+  fTripleItem->SetLabel(getLabel(72));
+  fTabItem->SetLabel(getLabel(73));
+  if (fMarkups != nullptr) {
+    LabelCountItems();
+    fOpenItem->SetLabel(getLabel(32));
+    fReloadItem->SetLabel(getLabel(33));
+  }
+  fPage1Item->SetLabel(getLabel(41));
+  fPage2Item->SetLabel(getLabel(42));
+  fPage3Item->SetLabel(getLabel(43));
+  fAmPmItem->SetLabel(getLabel(10));
+  fAboutItem->SetLabel(getLabel(15));
+  fQuitItem->SetLabel(getLabel(4));
+  if (fPanel != nullptr && fPanel->fDoneButton != nullptr) {
+    fPanel->fBcastButton->SetLabel(getLabel(3));
+    fPanel->fCancelButton->SetLabel(getLabel(2));
+    fPanel->fDoneButton->SetLabel(getLabel(1));
+    fPanel->Invalidate();
+  }
+  for (MonView* month : {fThisMonth, fNextMonth, fPrevMonth}) {
+    if (month != nullptr) {
+      month->DrawMonInfo();
+      month->Invalidate();
+    }
+  }
+  Unlock();
+}
+
+void CLV_Window::ShowAbout()
+{
+  DoError(AboutText());
+}

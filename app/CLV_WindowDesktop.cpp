@@ -1,0 +1,19 @@
+// What the window hands to the desktop: the broadcast of an answer, the clipboard text.
+
+#include "CLV_Window.h"
+
+#include <Message.h>
+
+#include <cstdio>
+
+void CLV_Window::BroadcastAnswer(BMessage* answer)
+{
+  (void)answer;
+  printf(" (no broadcast yet: the roster is not there)\n");
+}
+
+void CLV_Window::CopyToClipboard(const BString& text)
+{
+  (void)text;
+  printf(" (no clipboard yet)\n");
+}

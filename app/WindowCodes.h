@@ -1,0 +1,43 @@
+#pragma once
+
+#include <SupportDefs.h>
+
+// The command codes of the main window that its own menu, button and views send, beside those
+// the entry panel and the clock share (ControlMessages.h) and the date request code.
+
+enum : uint32 {
+  kMsgClip = '2CLP',
+  kMsgDateRequest = '_EST',
+  kMsgDump = 'DATA',
+  kMsgNewPickedDay = 'NDAY',   // "_day", "_mon", "_year" from a day cell
+  kMsgIgnoredRfid = 'RFID',
+  kMsgOpenMarkDays = 'oMDf',
+  kMsgReloadMarkDays = 'rMDf',
+  kMsgShowGlobals = 'sGmd',
+  kMsgShowLocals = 'sLmd',
+  kMsgShowUsers = 'sUmd',
+  kMsgShowEvents = 'sEmd',
+  kMsgShowWorkfree = 'sWmd',
+  kMsgHtmlPage1 = 'sN1C',
+  kMsgHtmlPage2 = 'sN2C',
+  kMsgHtmlPage3 = 'sN3C',
+  kMsgVEvent = 'vEve',
+  kMsgBRaw = 'BRAW',
+};
+
+// The "m_id" of the window's 'MENU' commands.
+enum : int32 {
+  kMenuTriple = 0,
+  kMenuExpand = 1,
+  kMenuWindowTab = 2,
+  kMenuAmPm = 5,
+  kMenuTodayNow = 7,
+  kMenuQuit = 10,
+};
+
+// The kinds of answer to a date request ("_QuitMod", ">stype").
+enum : int32 {
+  kAnswerSend = 1,
+  kAnswerCancel = 0,
+  kAnswerBroadcast = -1,
+};
