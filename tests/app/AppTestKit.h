@@ -7,6 +7,7 @@
 #include "TDStringView.h"
 #include "TDView.h"
 #include "AttrDump.h"
+#include "ProgramTestKit.h"
 #include "TestHome.h"
 #include "TimeView.h"
 
@@ -43,23 +44,6 @@
 // to look at its window and drive it as a user or a client program would: invoking menu items
 // and buttons, injected clicks and keys, date requests from a recording requester.
 // Header only: the test folder builds its *_test.cpp files alone.
-
-// A window locked for the lifetime of the guard; never wait for the window while holding one.
-class WindowLock {
-public:
-  explicit WindowLock(BWindow* window) : fWindow(window) { fLocked = fWindow != nullptr && fWindow->Lock(); }
-  ~WindowLock()
-  {
-    if (fLocked)
-      fWindow->Unlock();
-  }
-  WindowLock(const WindowLock&) = delete;
-  WindowLock& operator=(const WindowLock&) = delete;
-
-private:
-  BWindow* fWindow;
-  bool fLocked;
-};
 
 // A client program's side of the protocol: a looper that records every message reaching it.
 class Requester : public BLooper {
@@ -394,43 +378,32 @@ protected:
   {
     BView* view = Find(viewName);
     ASSERT_NE(view, nullptr) << "no view " << viewName;
-    BPoint point;
-    {
-      WindowLock lock(fWindow);
-      point = fWindow->ConvertFromScreen(view->ConvertToScreen(where));
-    }
-    BPrivate::testing::Click(fWindow, point, buttons);
+    ClickAt(view, where, buttons);
     Sync();
   }
 
   // Clicks the middle of a panel field ("year", "mon", "day", "hour", "min").
   void ClickField(const char* fieldName)
   {
-    BRect frame;
-    {
-      WindowLock lock(fWindow);
-      BView* field = fWindow->FindView("TD_View")->FindView(fieldName);
-      ASSERT_NE(field, nullptr);
-      frame = field->Bounds();
-    }
     BView* field = nullptr;
-    BPoint point;
+    BRect bounds;
     {
       WindowLock lock(fWindow);
-      field = fWindow->FindView("TD_View")->FindView(fieldName);
-      point = fWindow->ConvertFromScreen(field->ConvertToScreen(BPoint(frame.Width() / 2, frame.Height() / 2)));
+      if (BView* panel = fWindow->FindView("TD_View"))
+        field = panel->FindView(fieldName);
+      if (field != nullptr)
+        bounds = field->Bounds();
     }
-    BPrivate::testing::Click(fWindow, point);
+    ASSERT_NE(field, nullptr) << "no panel field " << fieldName;
+    ClickAt(field, BPoint(bounds.Width() / 2, bounds.Height() / 2));
     Sync();
   }
 
+  // A picture of the window for a person to look at (build/.../test-output/app/).
   bool SavePng(const std::string& name)
   {
     Sync();
-    std::string path = BuildPath("test-output/app/" + name);
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    return BPrivate::testing::SaveWindowPNG(fWindow, path.c_str()) == B_OK;
+    return SaveWindowPng(fWindow, "app/" + name);
   }
 
   // A setting as stored in the settings file now, read as another tool reads it (getfattr).
