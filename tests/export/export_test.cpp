@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -248,4 +249,29 @@ protected:
 TEST_F(ExportInOddFolder, PagePathIsOneArgumentForTheFileManager) {
   Run(2010, 5, kMonthPage);
   EXPECT_EQ(Opened(), Folder() + "/MON201005.htm");
+}
+
+// The example mark-day file exported as a month page and a year page, copied to the build
+// tree (test-output/export) for a person to open in a browser.
+TEST_F(Export, ExamplePagesAreKeptForALook) {
+  std::ifstream example(SourcePath("data/examples/MarkDays"));
+  ASSERT_TRUE(example.good());
+  std::stringstream text;
+  text << example.rdbuf();
+  fHome.WriteFile("people/MarkDays", text.str());
+  STMarkups::getSTMarkups()->ClearList();
+  STMarkups::getSTMarkups()->LoadHolidays();
+  STMarkups::getSTMarkups()->CheckHolidays();
+
+  Run(2026, 12, kMonthPage);
+  Run(2026, 12, kYearPage);
+  const std::string kept = BuildPath("test-output/export");
+  std::filesystem::remove_all(kept);
+  std::filesystem::copy(Folder(), kept, std::filesystem::copy_options::recursive);
+  EXPECT_TRUE(Exists(kept + "/MON202612.htm"));
+  EXPECT_TRUE(Exists(kept + "/YCAL2026.htm"));
+  EXPECT_TRUE(Exists(kept + "/Almer202612.png"));
+  std::vector<std::string> lines = Lines(kept + "/MON202612.htm");
+  // Christmas is a day of all three regions of the example: local enUS, global deDE and frFR.
+  EXPECT_EQ(Count(lines, "Christmas Day"), 3);
 }
