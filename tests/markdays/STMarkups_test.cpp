@@ -162,6 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct SettingCase {
   bool Prefs::*setting;
   bool (*query)(STMarkups*, long month, long day, long year);
+  int32 markClass;
   long month, day, year;
 };
 
@@ -192,19 +193,22 @@ TEST_P(RegistrySetting, SwitchesItsClassOff)
   int32 after[] = {fMarks->Users(), fMarks->Locals(), fMarks->Events(), fMarks->Globals(), fMarks->WorkFree()};
   for (int i = 0; i < 5; i++)
     EXPECT_EQ(after[i], counts[i]) << i;
-  // The other classes stay on.
-  int32 active = 0;
+  // Exactly that class is off.
   for (int32 i = 0; i < fMarks->CountMarkDays(); i++)
-    active += fMarks->MarkDayAt(i)->IsActive() ? 1 : 0;
-  EXPECT_GE(active, 5);
+    EXPECT_EQ(fMarks->MarkDayAt(i)->IsActive(), fMarks->MarkDayAt(i)->Class() != c.markClass) << i;
+
+  fPrefs->*c.setting = true;
+  Classify();
+  EXPECT_NE(fMarks->IsMarkDay(c.month, c.day, c.year), nullptr);
+  EXPECT_NE(Text(c.month, c.day, c.year, false), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, RegistrySetting,
-                         testing::Values(SettingCase{&Prefs::days_user, Query<&STMarkups::IsUserDay>, 5, 3, 2010},
-                                         SettingCase{&Prefs::days_local, Query<&STMarkups::IsLocalDay>, 7, 4, 2010},
-                                         SettingCase{&Prefs::days_event, Query<&STMarkups::IsEventDay>, 5, 4, 2010},
-                                         SettingCase{&Prefs::days_global, Query<&STMarkups::IsGlobalDay>, 5, 6, 2010},
-                                         SettingCase{&Prefs::days_workfree, Query<&STMarkups::IsWorkFreeDay>, 5, 7, 2010}));
+                         testing::Values(SettingCase{&Prefs::days_user, Query<&STMarkups::IsUserDay>, MDC_USER, 5, 3, 2010},
+                                         SettingCase{&Prefs::days_local, Query<&STMarkups::IsLocalDay>, MDC_LOCAL, 7, 4, 2010},
+                                         SettingCase{&Prefs::days_event, Query<&STMarkups::IsEventDay>, MDC_EVENT, 5, 4, 2010},
+                                         SettingCase{&Prefs::days_global, Query<&STMarkups::IsGlobalDay>, MDC_GLOBAL, 5, 6, 2010},
+                                         SettingCase{&Prefs::days_workfree, Query<&STMarkups::IsWorkFreeDay>, MDC_WORKFREE, 5, 7, 2010}));
 
 TEST_F(Registry, BooleanQuestionsFollowTheSettingAtOnce)
 {
@@ -325,6 +329,15 @@ TEST_F(Registry, XmlExportWritesLastToFirst)
   EXPECT_EQ(fHome->ReadFile("clv_export.xml"),
             "<MarkDay><hd_r>deDE</hd_r><hd_d>ever/12/24</hd_d><hd_c>&lt;Xmas&gt;</hd_c></MarkDay>\n"
             "<MarkDay><hd_r>user</hd_r><hd_d>2010/05/03</hd_d><hd_c>A &amp; B</hd_c></MarkDay>\n");
+}
+
+TEST_F(Registry, XmlExportThatCannotBeCreatedWritesNothing)
+{
+  Load("[HD][2010/05/03][Memo][user]\n");
+  std::string blocker = fHome->WriteFile("clv_export.xml/inside", "kept");
+  fMarks->SaveHolidaysAsXML();
+  EXPECT_EQ(fHome->ReadFile("clv_export.xml/inside"), "kept");
+  EXPECT_EQ(fMarks->CountMarkDays(), 1);
 }
 
 // The day index must answer exactly what reading every record in order answers.
