@@ -6,6 +6,7 @@
 
 #include <Message.h>
 #include <MenuItem.h>
+#include <Roster.h>
 
 #include <cstdio>
 
@@ -115,6 +116,8 @@ void KZLangMenu::SetLangFile(BMessage* message)
 {
   if (message == nullptr)
     return;
+  // Every running program hears of the choice; the client shows the new language code.
+  be_roster->Broadcast(message);
   const char* path = nullptr;
   if (message->FindString(kPathField, &path) == B_OK)
     LoadLangFile(path);

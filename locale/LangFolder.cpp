@@ -1,9 +1,11 @@
 #include "LangFolder.h"
 
+#include <Application.h>
 #include <Entry.h>
 #include <File.h>
 #include <Node.h>
 #include <Path.h>
+#include <Roster.h>
 
 #include <cstdio>
 #include <cstring>
@@ -11,13 +13,6 @@
 #ifndef CLV_DATADIR
 #define CLV_DATADIR "/usr/local/share/calvoria"
 #endif
-
-namespace {
-
-// Linux names the running executable here; the link resolves to its real path.
-const char* const kSelfExecutable = "/proc/self/exe";
-
-}  // namespace
 
 LangFolder::LangFolder(const char* programFolder, const char* dataFolder) : fStatus(B_NO_INIT)
 {
@@ -52,11 +47,12 @@ const char* LangFolder::InstalledFolder()
 
 BString LangFolder::ProgramFolder()
 {
-  BEntry executable(kSelfExecutable, true);
-  BPath path;
+  app_info info;
+  if (be_app == nullptr || be_app->GetAppInfo(&info) != B_OK || info.ref.path() == nullptr)
+    return BString();
+  BPath path(info.ref.path());
   BPath folder;
-  if (executable.InitCheck() != B_OK || executable.GetPath(&path) != B_OK
-    || path.GetParent(&folder) != B_OK)
+  if (path.InitCheck() != B_OK || path.GetParent(&folder) != B_OK)
     return BString();
   return BString(folder.Path());
 }

@@ -30,7 +30,8 @@ public:
   // lastLanguage (same case) is the last selected; an empty lastLanguage selects none.
   std::vector<Dictionary> Scan(const char* appName, const char* lastLanguage);
 
-  // The folder of the running executable; empty when it cannot be found.
+  // The folder of the running program's executable (its application's info); empty when
+  // there is no application object or its executable is unknown.
   static BString ProgramFolder();
   // Where an installation puts the dictionaries.
   static const char* InstalledFolder();

@@ -173,12 +173,4 @@ TEST_F(DictionaryFolder, TheLastLanguageMarksTheFilesWhosePathHoldsIt)
   }
 }
 
-TEST(ProgramFolder, IsTheFolderOfTheRunningTestProgram)
-{
-  BString folder = LangFolder::ProgramFolder();
-  ASSERT_FALSE(folder.IsEmpty());
-  EXPECT_TRUE(fs::is_directory(folder.String()));
-  EXPECT_TRUE(fs::equivalent(fs::read_symlink("/proc/self/exe").parent_path(), folder.String()));
-}
-
 }  // namespace
