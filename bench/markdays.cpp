@@ -137,7 +137,9 @@ int main(int argc, char** argv)
   std::ofstream out("/proc/self/fd/" + std::to_string(figures));
   if (figures < 0 || !out || freopen("/dev/null", "w", stdout) == nullptr)
     return 1;
-  benchmark::ConsoleReporter reporter;
+  // Colours only for a terminal, as the library's own reporter does.
+  benchmark::ConsoleReporter reporter(isatty(figures) ? benchmark::ConsoleReporter::OO_Defaults
+                                                      : benchmark::ConsoleReporter::OO_Tabular);
   reporter.SetOutputStream(&out);
   reporter.SetErrorStream(&std::cerr);
   benchmark::RunSpecifiedBenchmarks(&reporter);
