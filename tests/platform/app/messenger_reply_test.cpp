@@ -114,6 +114,8 @@ TEST_F(Replies, AnAnswerGoesToTheReplyHandlerInItsLoopersThread)
   request.AddInt32("n", 41);
   ASSERT_EQ(BMessenger(fEcho).SendMessage(&request, fCollector), B_OK);
   ASSERT_TRUE(WaitFor([this] { return fCollector->Count() == 1; }));
+  // The echo records the status of its reply after sending it.
+  ASSERT_TRUE(WaitFor([this] { return fEcho->fHandled.load() == 1; }));
   EXPECT_EQ(fEcho->fReturnAddress, BMessenger(fCollector));
   EXPECT_FALSE(fEcho->fWasWaiting);
   EXPECT_EQ(fEcho->fReplyStatus, B_OK);
