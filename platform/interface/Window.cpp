@@ -427,10 +427,15 @@ BView* BWindow::CurrentFocus() const
 
 void BWindow::SetFocus(BView* view, bool focus)
 {
-  if (focus)
-    fFocus = view;
-  else if (fFocus == view)
-    fFocus = nullptr;
+  if (!focus) {
+    if (fFocus == view)
+      fFocus = nullptr;
+    return;
+  }
+  // The view losing the focus hears of it while it still has it, so it can redraw unfocused.
+  if (fFocus != nullptr && fFocus != view)
+    fFocus->MakeFocus(false);
+  fFocus = view;
 }
 
 void BWindow::ViewDetaching(BView* view)

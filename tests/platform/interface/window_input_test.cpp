@@ -149,6 +149,34 @@ TEST_F(WindowInput, KeysGoToTheFocusViewAndWheelToTheViewUnderThePointer)
   EXPECT_EQ(fLeft->Take(), (Lines{"wheel 1"}));
 }
 
+// Notes the focus changes it hears of, with what IsFocus() said at that moment.
+class FocusNoter : public BView {
+public:
+  explicit FocusNoter(const char* name) : BView(BRect(0, 0, 9, 9), name, B_FOLLOW_NONE, 0) {}
+  void MakeFocus(bool focus = true) override
+  {
+    fHeard.push_back(std::string(focus ? "on" : "off") + (IsFocus() ? " while focused" : ""));
+    BView::MakeFocus(focus);
+  }
+  std::vector<std::string> fHeard;
+};
+
+TEST_F(WindowInput, MovingTheFocusTellsTheViewThatLosesIt)
+{
+  FocusNoter* first = new FocusNoter("first");
+  FocusNoter* second = new FocusNoter("second");
+  ASSERT_TRUE(fWindow->Lock());
+  fWindow->AddChild(first);
+  fWindow->AddChild(second);
+  first->MakeFocus();
+  second->MakeFocus();
+  EXPECT_EQ(fWindow->CurrentFocus(), second);
+  EXPECT_EQ(first->fHeard, (Lines{"on", "off while focused"}));
+  second->MakeFocus(false);
+  EXPECT_EQ(fWindow->CurrentFocus(), nullptr);
+  fWindow->Unlock();
+}
+
 TEST_F(WindowInput, ConversionsToTheScreenUseTheWindowFrame)
 {
   ASSERT_TRUE(fWindow->Lock());
