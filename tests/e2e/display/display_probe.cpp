@@ -56,13 +56,16 @@ public:
   void MouseUp(BPoint where) override { report("up %.0f %.0f", where.x, where.y); }
   void KeyDown(const char* bytes, int32) override
   {
-    // Ctrl+C and Ctrl+V exchange text with the desktop clipboard.
-    if ((modifiers() & B_COMMAND_KEY) != 0 && strcmp(bytes, "c") == 0) {
+    // Ctrl+C and Ctrl+V exchange text with the desktop clipboard. The key message's own
+    // modifiers: by now the keys may already be released.
+    BMessage* message = Window()->CurrentMessage();
+    bool command = message != nullptr && (message->GetInt32("modifiers", 0) & B_COMMAND_KEY) != 0;
+    if (command && strcmp(bytes, "c") == 0) {
       Display::Get().GetBackend().SetClipboardText("probe clipboard");
       report("copied");
       return;
     }
-    if ((modifiers() & B_COMMAND_KEY) != 0 && strcmp(bytes, "v") == 0) {
+    if (command && strcmp(bytes, "v") == 0) {
       std::string text;
       if (Display::Get().GetBackend().GetClipboardText(&text) == B_OK)
         printf("pasted %s\n", text.c_str());
