@@ -1,0 +1,108 @@
+#include <Clipboard.h>
+
+#include <TypeConstants.h>
+
+#include "display/Display.h"
+
+namespace {
+
+const char* kSystemName = "system";
+const char* kTextField = "text/plain";
+
+BClipboard sSystemClipboard(kSystemName);
+
+bool text_of(const BMessage& data, std::string* text)
+{
+  const void* bytes = nullptr;
+  ssize_t size = 0;
+  if (data.FindData(kTextField, B_MIME_TYPE, &bytes, &size) != B_OK)
+    return false;
+  text->assign(static_cast<const char*>(bytes), static_cast<size_t>(size));
+  return true;
+}
+
+}  // namespace
+
+BClipboard* be_clipboard = &sSystemClipboard;
+
+BClipboard::BClipboard(const char* name, bool /*transient*/) : fName(name != nullptr ? name : ""), fLock("clipboard")
+{
+}
+
+BClipboard::~BClipboard() = default;
+
+bool BClipboard::IsSystem() const
+{
+  return fName == kSystemName;
+}
+
+bool BClipboard::Lock()
+{
+  if (!fLock.Lock())
+    return false;
+  if (fLock.CountLocks() == 1) {
+    if (IsSystem())
+      PickUpDesktopText();
+    fData = fCommitted;
+  }
+  return true;
+}
+
+void BClipboard::Unlock()
+{
+  if (fLock.IsLocked())
+    fLock.Unlock();
+}
+
+bool BClipboard::IsLocked() const
+{
+  return fLock.IsLocked();
+}
+
+// Another program may have put text on the desktop clipboard since: then that text is the
+// clipboard's content, and whatever this program committed before is gone.
+void BClipboard::PickUpDesktopText()
+{
+  std::string text;
+  if (Display::Get().GetBackend().GetClipboardText(&text) != B_OK || text == fDesktopText)
+    return;
+  fDesktopText = text;
+  fCommitted.MakeEmpty();
+  if (!text.empty())
+    fCommitted.AddData(kTextField, B_MIME_TYPE, text.data(), static_cast<ssize_t>(text.size()));
+}
+
+status_t BClipboard::Clear()
+{
+  if (!IsLocked())
+    return B_NOT_ALLOWED;
+  return fData.MakeEmpty();
+}
+
+status_t BClipboard::Commit()
+{
+  if (!IsLocked())
+    return B_NOT_ALLOWED;
+  fCommitted = fData;
+  if (!IsSystem())
+    return B_OK;
+  std::string text;
+  text_of(fCommitted, &text);
+  status_t status = Display::Get().GetBackend().SetClipboardText(text);
+  if (status == B_OK)
+    fDesktopText = text;
+  return status;
+}
+
+status_t BClipboard::Revert()
+{
+  if (!IsLocked())
+    return B_NOT_ALLOWED;
+  fData = fCommitted;
+  return B_OK;
+}
+
+BMessage* BClipboard::Data() const
+{
+  return IsLocked() ? &fData : nullptr;
+}

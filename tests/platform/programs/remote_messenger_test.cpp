@@ -1,0 +1,182 @@
+#include "ProgramsFixture.h"
+
+#include "bus/BusName.h"
+
+#include <Roster.h>
+
+#include <fstream>
+#include <sstream>
+#include <systemd/sd-bus.h>
+
+namespace {
+
+const char* kPeer = "application/x-vnd.calvoria-test-peer";
+const char* kOtherPeer = "application/x-vnd.calvoria-test-other";
+
+using RemoteMessengerTest = ProgramsTest;
+
+TEST_F(RemoteMessengerTest, SendsACopyToAnotherProgramAndGetsItsAnswer)
+{
+  pid_t peer = StartPeer(kPeer);
+  ASSERT_GT(peer, 0);
+  status_t status = B_ERROR;
+  BMessenger messenger(kPeer, -1, &status);
+  ASSERT_EQ(status, B_OK);
+  EXPECT_TRUE(messenger.IsValid());
+  EXPECT_FALSE(messenger.IsTargetLocal());
+  EXPECT_EQ(messenger.Team(), peer);
+
+  BMessage ping(kPing);
+  ping.AddString("text", "across");
+  BMessage pong;
+  ASSERT_EQ(Ask(messenger, &ping, &pong), B_OK);
+  EXPECT_EQ(pong.what, kPong);
+  EXPECT_STREQ(pong.GetString("text", ""), "across");
+  EXPECT_EQ(pong.GetInt32("team", -1), peer);
+  // The sender's message stays as it was: the other side got a copy.
+  EXPECT_EQ(ping.what, kPing);
+  EXPECT_FALSE(ping.WasDelivered());
+
+  // The messenger the peer sends of itself names the same target as the one found by signature.
+  BMessenger self;
+  ASSERT_EQ(pong.FindMessenger("self", &self), B_OK);
+  EXPECT_TRUE(self == messenger);
+  EXPECT_EQ(self.Team(), peer);
+  EXPECT_FALSE(self.IsTargetLocal());
+}
+
+TEST_F(RemoteMessengerTest, MessengersOfTwoProgramsDifferAndOrder)
+{
+  pid_t first = StartPeer(kPeer);
+  pid_t second = StartPeer(kOtherPeer);
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 0);
+  BMessenger a(kPeer), b(kOtherPeer), again(kPeer);
+  EXPECT_TRUE(a == again);
+  EXPECT_FALSE(a == b);
+  EXPECT_TRUE(a != b);
+  EXPECT_NE(a < b, b < a);
+  EXPECT_EQ(b.Team(), second);
+  // The team picks the instance: there is one, so any other team finds nothing.
+  status_t status = B_OK;
+  BMessenger wrongTeam(kPeer, second, &status);
+  EXPECT_NE(status, B_OK);
+  EXPECT_FALSE(wrongTeam.IsValid());
+  BMessenger rightTeam(kPeer, first, &status);
+  EXPECT_EQ(status, B_OK);
+  EXPECT_TRUE(rightTeam == a);
+}
+
+TEST_F(RemoteMessengerTest, AnAnswerToARemoteSenderReachesItsApplication)
+{
+  ASSERT_GT(StartPeer(kPeer), 0);
+  BMessenger peer(kPeer);
+  BMessage ping(kPing);
+  ping.AddString("text", "async");
+  // No reply target given: answers go to this program's application.
+  ASSERT_EQ(peer.SendMessage(&ping), B_OK);
+  ASSERT_TRUE(WaitFor([&] { return fApp->CountReceived(kPong) == 1; }));
+  BMessage pong = fApp->Received().back();
+  EXPECT_STREQ(pong.GetString("text", ""), "async");
+  EXPECT_TRUE(pong.IsReply());
+  EXPECT_TRUE(pong.IsSourceRemote());
+  EXPECT_EQ(pong.ReturnAddress().Team(), peer.Team());
+}
+
+TEST_F(RemoteMessengerTest, AProgramThatQuitFailsTheSendAtOnceAndIsNoLongerValid)
+{
+  pid_t pid = StartPeer(kPeer);
+  ASSERT_GT(pid, 0);
+  BMessenger peer(kPeer);
+  BMessage reply;
+  ASSERT_EQ(Ask(peer, kQuit, &reply), B_OK);
+  EXPECT_EQ(WaitExit(pid), 0);
+  EXPECT_FALSE(be_roster->IsRunning(kPeer));
+  EXPECT_FALSE(peer.IsValid());
+  // No time limit, and still no hang: the bus knows at once that nobody is there.
+  BMessage note(kNote);
+  EXPECT_EQ(peer.SendMessage(&note, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT), B_BAD_PORT_ID);
+  EXPECT_EQ(peer.SendMessage(&note, &reply), B_BAD_PORT_ID);
+}
+
+TEST_F(RemoteMessengerTest, ARemoteProgramSendingToAQuitTargetReportsTheFailure)
+{
+  ASSERT_GT(StartPeer(kPeer), 0);
+  pid_t other = StartPeer(kOtherPeer);
+  ASSERT_GT(other, 0);
+  BMessenger gone(kOtherPeer);
+  BMessage reply;
+  ASSERT_EQ(Ask(gone, kQuit, &reply), B_OK);
+  EXPECT_EQ(WaitExit(other), 0);
+  BMessage request(kSendTo);
+  request.AddMessenger("to", gone);
+  ASSERT_EQ(Ask(BMessenger(kPeer), &request, &reply), B_OK);
+  EXPECT_EQ(reply.GetInt32("status", B_OK), B_BAD_PORT_ID);
+}
+
+TEST_F(RemoteMessengerTest, AHandlerDeletedInAnotherProgramMakesItsMessengerInvalid)
+{
+  ASSERT_GT(StartPeer(kPeer), 0);
+  BMessenger peer(kPeer);
+  BMessage reply;
+  ASSERT_EQ(Ask(peer, kGone, &reply), B_OK);
+  BMessenger stale;
+  ASSERT_EQ(reply.FindMessenger("stale", &stale), B_OK);
+  EXPECT_EQ(stale.Team(), peer.Team());
+  EXPECT_FALSE(stale.IsValid());
+  EXPECT_TRUE(peer.IsValid());
+  BMessage note(kNote);
+  EXPECT_EQ(stale.SendMessage(&note), B_BAD_HANDLER);
+}
+
+// Deliver called by hand with bytes that are no flattened message.
+std::string DeliverRaw(const char* busName, const std::string& bytes)
+{
+  sd_bus* raw = nullptr;
+  if (sd_bus_open_user(&raw) < 0)
+    return "no bus";
+  sd_bus_message* call = nullptr;
+  sd_bus_error error = SD_BUS_ERROR_NULL;
+  int r = sd_bus_message_new_method_call(raw, &call, busName, bus::kObjectPath, bus::kInterface, "Deliver");
+  if (r >= 0)
+    r = sd_bus_message_append_array(call, 'y', bytes.data(), bytes.size());
+  if (r >= 0)
+    r = sd_bus_message_append(call, "ii", -1, -2);
+  if (r >= 0)
+    r = sd_bus_call(raw, call, 0, &error, nullptr);
+  std::string result = r >= 0 ? "ok" : error.name != nullptr ? error.name : "failed";
+  sd_bus_error_free(&error);
+  sd_bus_message_unref(call);
+  sd_bus_flush_close_unref(raw);
+  return result;
+}
+
+TEST_F(RemoteMessengerTest, AMalformedPayloadIsRefusedWithOneTraceAndTheReceiverGoesOn)
+{
+  std::string errors = fHome.Path() + "/peer.err";
+  pid_t pid = Start({kPeer, "multiple"}, errors);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitFor([&] { return be_roster->IsRunning(kPeer); }));
+  std::string busName;
+  ASSERT_EQ(bus::bus_name_for_signature(kPeer, &busName), B_OK);
+
+  std::string flat;
+  BMessage real(kPing);
+  real.AddString("text", "cut short");
+  ASSERT_EQ(real.Flatten(&flat), B_OK);
+  for (const std::string& junk : {std::string("not a message"), flat.substr(0, flat.size() - 3), std::string()})
+    EXPECT_EQ(DeliverRaw(busName.c_str(), junk), "org.calvoria.layer.Error.BadData");
+
+  BMessage pong;
+  ASSERT_EQ(Ask(BMessenger(kPeer), kPing, &pong), B_OK);
+  EXPECT_EQ(pong.what, kPong);
+  EXPECT_FALSE(HasEnded(pid));
+  std::ifstream in(errors);
+  std::string line;
+  int refusals = 0;
+  while (std::getline(in, line))
+    refusals += line.find("refused a malformed message") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(refusals, 3);
+}
+
+}  // namespace
