@@ -1,0 +1,38 @@
+#include "client/AskApplication.h"
+
+#include "client/AskWindow.h"
+
+#include <Message.h>
+#include <Rect.h>
+
+#include <cstdio>
+
+Ask_Application::Ask_Application()
+  : BApplication(kAskAlmerSignature) {
+  fWindow = new ask_Window(BRect(100, 100, 400, 270));
+  fWindow->Show();
+}
+
+void Ask_Application::MessageReceived(BMessage* message) {
+  switch (message->what) {
+    case 'RFID':
+    case '_EST':
+    case 'kzCL':
+      // The window reads the answer's fields under its own lock.
+      if (fWindow->Lock()) {
+        fWindow->MessageReceived(message);
+        fWindow->Unlock();
+      }
+      break;
+    case '_MDN':
+    case '_MMV':
+    case '_MUP':
+    case '_MWC':
+      break;
+    default:
+      printf("AskA_App ");
+      message->PrintToStream();
+      BApplication::MessageReceived(message);
+      break;
+  }
+}
