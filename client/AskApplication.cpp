@@ -1,6 +1,6 @@
-#include "client/AskApplication.h"
+#include "AskApplication.h"
 
-#include "client/AskWindow.h"
+#include "AskWindow.h"
 
 #include <Message.h>
 #include <Rect.h>

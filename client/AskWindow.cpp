@@ -1,10 +1,10 @@
-#include "client/AskWindow.h"
+#include "AskWindow.h"
 
-#include "client/AskApplication.h"
-#include "client/AskLabels.h"
-#include "client/CalvoriaStarter.h"
-#include "locale/KZLabel.h"
-#include "locale/KZLangMenu.h"
+#include "AskApplication.h"
+#include "AskLabels.h"
+#include "CalvoriaStarter.h"
+#include "KZLabel.h"
+#include "KZLangMenu.h"
 
 #include <Button.h>
 #include <Font.h>
@@ -48,9 +48,9 @@ ask_Window::ask_Window(BRect frame)
   Bounds().PrintToStream();
 
   fLangMenu = new KZLangMenu("Language", "AskAlmer");
-  fLangMenu->MirrorThisList(const_cast<char**>(kAskLabels));
+  fLangMenu->MirrorThisList(kAskLabels);
   if (strlen(fLangMenu->SelectedFile()) > 6)
-    fLangMenu->LoadLangFile(const_cast<char*>(fLangMenu->SelectedFile()));
+    fLangMenu->LoadLangFile(fLangMenu->SelectedFile());
 
   BuildViews();
 }

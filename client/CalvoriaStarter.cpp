@@ -1,4 +1,4 @@
-#include "client/CalvoriaStarter.h"
+#include "CalvoriaStarter.h"
 
 #include <Entry.h>
 #include <LaunchProgram.h>
