@@ -73,8 +73,10 @@ void Display::SetShown(int32 id, bool shown)
   {
     std::lock_guard<std::mutex> lock(fLock);
     auto it = fWindows.find(id);
-    if (it != fWindows.end())
+    if (it != fWindows.end()) {
       it->second.shown = shown;
+      it->second.started = it->second.started || shown;
+    }
   }
   fBackend->ShowWindow(id, shown);
 }

@@ -51,6 +51,7 @@ public:
     window_feel feel = B_NORMAL_WINDOW_FEEL;
     uint32 flags = 0;
     bool shown = false;
+    bool started = false;  // shown at least once: its looper runs
     BPoint pointer;
     uint32 buttons = 0;
     bool hasPointer = false;

@@ -69,9 +69,9 @@ status_t post_key(BWindow* window, uint32 what, const char* bytes, int32 key, ui
 }
 
 // Asks the window to finish its queue and update; pending answers whether it has more to do.
-status_t sync_once(BWindow* window, bigtime_t timeout, bool* pending)
+// Only the messenger is used: the window may delete itself (a menu, an alert) at any moment.
+status_t sync_once(const BMessenger& target, bigtime_t timeout, bool* pending)
 {
-  BMessenger target(window);
   BMessage sync(kMsgTestSync);
   BMessage reply;
   status_t status = target.SendMessage(&sync, &reply, timeout, timeout);
@@ -195,7 +195,7 @@ status_t WaitIdle(BWindow* window, bigtime_t timeout)
   Display::WindowEntry entry;
   if (!find_entry(window, &id, &entry))
     return B_BAD_VALUE;
-  if (!window->IsRunning())
+  if (!entry.started)
     return B_OK;
   bigtime_t deadline = system_time() + timeout;
   for (;;) {
@@ -203,7 +203,7 @@ status_t WaitIdle(BWindow* window, bigtime_t timeout)
     if (left <= 0)
       return B_TIMED_OUT;
     bool pending = false;
-    status_t status = sync_once(window, left, &pending);
+    status_t status = sync_once(entry.messenger, left, &pending);
     // A window that quit meanwhile has nothing left to do.
     if (status == B_BAD_PORT_ID || status == B_BAD_VALUE)
       return B_OK;
@@ -236,11 +236,24 @@ status_t WaitAllIdle(bigtime_t timeout)
   return B_OK;
 }
 
-rgb_color PixelAt(BWindow* window, int32 x, int32 y)
+namespace {
+
+// Locks the window through its messenger, which fails cleanly for a window that is gone; once
+// locked, the window cannot be deleted until it is unlocked.
+status_t lock_existing(BWindow* window)
 {
   int32 id;
   Display::WindowEntry entry;
-  if (!find_entry(window, &id, &entry) || window->LockWithTimeout(5000000) != B_OK)
+  if (!find_entry(window, &id, &entry))
+    return B_BAD_VALUE;
+  return entry.messenger.LockTargetWithTimeout(5000000);
+}
+
+}  // namespace
+
+rgb_color PixelAt(BWindow* window, int32 x, int32 y)
+{
+  if (lock_existing(window) != B_OK)
     return make_color(0, 0, 0, 0);
   rgb_color color = window->Host()->GetCanvas().PixelAt(x, y);
   window->Unlock();
@@ -249,11 +262,9 @@ rgb_color PixelAt(BWindow* window, int32 x, int32 y)
 
 status_t SaveWindowPNG(BWindow* window, const char* path)
 {
-  int32 id;
-  Display::WindowEntry entry;
-  if (path == nullptr || !find_entry(window, &id, &entry))
+  if (path == nullptr)
     return B_BAD_VALUE;
-  status_t status = window->LockWithTimeout(5000000);
+  status_t status = lock_existing(window);
   if (status != B_OK)
     return status;
   status = window->Host()->GetCanvas().WritePNG(path);
