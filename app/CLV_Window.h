@@ -64,7 +64,6 @@ private:
   BMenu* BuildMarkDaysMenu();
   BMenu* BuildHtmlMenu();
   void LabelCountItems();
-  bool EventsFolderFound() const;
   void ResizeToMode();
   void ApplyClockMode(int32 focusType);
   void TakeRequest(BMessage* request);

@@ -161,7 +161,7 @@ void CLV_Window::ReloadMarkDays()
   fMarkups->ShowInfo();
   LabelCountItems();
   if (fEventsItem != nullptr)
-    fEventsItem->SetEnabled(EventsFolderFound());
+    fEventsItem->SetEnabled(fMarkups->HasEventsFolder());
   UpdateMonViews();
 }
 

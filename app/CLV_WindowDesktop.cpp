@@ -3,13 +3,13 @@
 #include "CLV_Window.h"
 
 #include <Message.h>
+#include <Roster.h>
 
 #include <cstdio>
 
 void CLV_Window::BroadcastAnswer(BMessage* answer)
 {
-  (void)answer;
-  printf(" (no broadcast yet: the roster is not there)\n");
+  be_roster->Broadcast(answer);
 }
 
 void CLV_Window::CopyToClipboard(const BString& text)

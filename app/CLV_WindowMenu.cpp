@@ -14,13 +14,11 @@
 
 #include <AppDefs.h>
 #include <ControlMessages.h>
-#include <Directory.h>
 #include <Menu.h>
 #include <MenuField.h>
 #include <MenuItem.h>
 #include <Message.h>
 #include <Node.h>
-#include <PathMapping.h>
 
 #include <cstdio>
 
@@ -103,7 +101,7 @@ BMenu* CLV_Window::BuildMarkDaysMenu()
     new BMessage(kMsgShowUsers), 'U', shown(&Prefs::days_user));
   fEventsItem = AddMarkedItem(menu, CountLabel(fMarkups->Events(), 38).String(),
     new BMessage(kMsgShowEvents), 'Z', shown(&Prefs::days_event));
-  fEventsItem->SetEnabled(EventsFolderFound());
+  fEventsItem->SetEnabled(fMarkups->HasEventsFolder());
   fWorkfreeItem = AddMarkedItem(menu, CountLabel(fMarkups->WorkFree(), 39).String(),
     new BMessage(kMsgShowWorkfree), 'W', shown(&Prefs::days_workfree));
   menu->AddSeparatorItem();
@@ -139,12 +137,6 @@ void CLV_Window::LabelCountItems()
   fUsersItem->SetLabel(CountLabel(fMarkups->Users(), 37).String());
   fEventsItem->SetLabel(CountLabel(fMarkups->Events(), 38).String());
   fWorkfreeItem->SetLabel(CountLabel(fMarkups->WorkFree(), 39).String());
-}
-
-bool CLV_Window::EventsFolderFound() const
-{
-  BDirectory events(platform::MapPath("/boot/home/events").c_str());
-  return events.InitCheck() == B_OK;
 }
 
 void CLV_Window::SetSettings(BMessage* message)

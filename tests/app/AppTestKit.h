@@ -198,7 +198,9 @@ protected:
   void Sync()
   {
     if (fApp != nullptr) {
-      BMessage ping('SYNC');
+      // A mouse message: the application drops it without a trace, and the synchronous send
+      // returns once everything before it has been handled.
+      BMessage ping(B_MOUSE_MOVED);
       BMessage reply;
       BMessenger(fApp).SendMessage(&ping, &reply);
     }
