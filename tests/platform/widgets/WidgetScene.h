@@ -72,6 +72,21 @@ private:
   std::vector<BMessage> fReceived;
 };
 
+// A key press without its release, for keys that close the window they go to (the release
+// would find the window gone).
+inline status_t PressKey(BWindow* window, char key, uint32 modifiers = 0) {
+  const char bytes[2] = {key, 0};
+  return BPrivate::testing::KeyDown(window, bytes, 0, modifiers);
+}
+
+// Every window a test opened (menus, tips and alerts included) must be gone before the next
+// test starts, or the next one could find a window that is just quitting.
+inline void ExpectAllWindowsGone() {
+  EXPECT_TRUE(WaitFor([] { return BPrivate::testing::Windows().empty(); }))
+    << BPrivate::testing::Windows().size() << " windows stay open, the first titled \""
+    << (BPrivate::testing::Windows().empty() ? "" : BPrivate::testing::Windows()[0].title) << "\"";
+}
+
 class WidgetScene : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -84,7 +99,7 @@ protected:
     if (fWindow && fWindow->Lock())
       fWindow->Quit();
     fWindow = nullptr;
-    BPrivate::testing::WaitAllIdle();
+    ExpectAllWindowsGone();
   }
 
   // Adds a view to the window (locking it) and lets the window draw it.

@@ -190,7 +190,7 @@ TEST_F(MenuScene, KeysMoveOverSeparatorsAndDisabledItemsAndEnterChooses) {
   // Down: WindowTab, Expand View, More (the separator is skipped), About (Quit is disabled).
   for (int i = 0; i < 4; i++)
     ASSERT_EQ(testing_api::TypeKey(popup, static_cast<char>(B_DOWN_ARROW)), B_OK);
-  ASSERT_EQ(testing_api::TypeKey(popup, static_cast<char>(B_ENTER)), B_OK);
+  ASSERT_EQ(PressKey(popup, B_ENTER), B_OK);
   ASSERT_TRUE(fWindow->WaitForMessages(kAbout));
   ASSERT_TRUE(WaitFor([] { return !testing_api::IsMenuOpen(); }));
   Settle();
@@ -206,7 +206,7 @@ TEST_F(MenuScene, KeysTypedInTheOwnerWindowDriveTheOpenMenu) {
 
 TEST_F(MenuScene, EscapeClosesWithoutAChoice) {
   OpenByClick();
-  ASSERT_EQ(testing_api::TypeKey(MenuWindow(), static_cast<char>(B_ESCAPE)), B_OK);
+  ASSERT_EQ(PressKey(MenuWindow(), B_ESCAPE), B_OK);
   ASSERT_TRUE(WaitFor([] { return !testing_api::IsMenuOpen() && Popups().empty(); }));
   Settle();
   EXPECT_EQ(fWindow->CountAll(), 0);
@@ -239,6 +239,14 @@ TEST_F(MenuScene, ASubmenuOpensBesideItsItemAndItsItemReachesTheWindow) {
   ASSERT_EQ(testing_api::Click(popups[1].window, nested), B_OK);
   ASSERT_TRUE(fWindow->WaitForMessages(kNested));
   ASSERT_TRUE(WaitFor([] { return !testing_api::IsMenuOpen() && Popups().empty(); }));
+}
+
+TEST_F(MenuScene, AWindowThatQuitsWhileItsMenuIsOpenTakesTheMenuAlong) {
+  OpenByClick();
+  fWindow->Lock();
+  fWindow->Quit();
+  fWindow = nullptr;
+  EXPECT_TRUE(WaitFor([] { return !testing_api::IsMenuOpen() && Popups().empty(); }));
 }
 
 TEST_F(MenuScene, ADisabledFieldDoesNotOpen) {
