@@ -2,7 +2,11 @@
 
 #include "CLV_Window.h"
 
+#include <Alert.h>
+#include <Clipboard.h>
+#include <InterfaceDefs.h>
 #include <Message.h>
+#include <TypeConstants.h>
 #include <Roster.h>
 
 #include <cstdio>
@@ -14,6 +18,18 @@ void CLV_Window::BroadcastAnswer(BMessage* answer)
 
 void CLV_Window::CopyToClipboard(const BString& text)
 {
-  (void)text;
-  printf(" (no clipboard yet)\n");
+  if (be_clipboard->IsLocked()) {
+    BAlert* alert = new BAlert("err", "Clipbord is Locked.. oops\n", " Autch ", nullptr, nullptr,
+      B_WIDTH_AS_USUAL, B_INFO_ALERT);
+    alert->SetShortcut(0, B_ENTER);
+    alert->Go();
+    be_clipboard->Unlock();
+  }
+  if (!be_clipboard->Lock())
+    return;
+  be_clipboard->Clear();
+  if (BMessage* data = be_clipboard->Data())
+    data->AddData("text/plain", B_MIME_TYPE, text.String(), text.Length(), true);
+  be_clipboard->Commit();
+  be_clipboard->Unlock();
 }

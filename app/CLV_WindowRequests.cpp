@@ -174,6 +174,12 @@ void CLV_Window::DateToClipboard()
   printf(" day:%ld \n", static_cast<long>(time.day));
   printf(" hour:%ld ", static_cast<long>(time.hour));
   printf(" min:%ld \n", static_cast<long>(time.minute));
+  char converted[32];
+  time_t when = static_cast<time_t>(AnswerTimeOf(time));
+  struct tm local;
+  size_t length = localtime_r(&when, &local) != nullptr
+    ? strftime(converted, sizeof(converted), "%Y/%m/%d %H:%M", &local) : 0;
+  printf(" suc :%ld Zeichen \n", static_cast<long>(length));
   BString text = ClipboardText(time);
   printf("2clip: '%s'\n", text.String());
   CopyToClipboard(text);
