@@ -197,6 +197,11 @@ void SDLDisplayBackend::Run(std::promise<std::string>* started)
     started->set_value(SDL_GetError());
     return;
   }
+  // On X11 the window surface is the server's shared memory. SDL would otherwise back it with an
+  // OpenGL texture, which starts a GL driver (with a dozen threads of software rendering where
+  // there is no GPU) just to copy pixels.
+  if (strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   fWakeEvent = SDL_RegisterEvents(1);
   if (fWakeEvent == Uint32(-1)) {
     started->set_value("no SDL user event left for waking the display thread");
