@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <future>
 #include <spawn.h>
@@ -68,22 +69,41 @@ void ProgramsTest::TearDown()
 
 pid_t ProgramsTest::Start(const std::vector<std::string>& args, const std::string& errorFile)
 {
-  return StartAt(PeerPath(), args, errorFile);
+  return StartAt(PeerPath(), args, Launch{"", errorFile, {}});
 }
 
-pid_t ProgramsTest::StartAt(const std::string& path, const std::vector<std::string>& args,
-  const std::string& errorFile)
+pid_t ProgramsTest::StartAt(const std::string& path, const std::vector<std::string>& args, const Launch& launch)
 {
   std::vector<char*> argv{const_cast<char*>(path.c_str())};
   for (const std::string& arg : args)
     argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+  // The given variables replace those of the same name.
+  auto replaced = [&launch](const char* variable) {
+    for (const std::string& given : launch.environment) {
+      size_t name = given.find('=') + 1;
+      if (strncmp(variable, given.c_str(), name) == 0)
+        return true;
+    }
+    return false;
+  };
+  std::vector<char*> envp;
+  for (char** variable = environ; *variable != nullptr; variable++) {
+    if (!replaced(*variable))
+      envp.push_back(*variable);
+  }
+  for (const std::string& variable : launch.environment)
+    envp.push_back(const_cast<char*>(variable.c_str()));
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (!errorFile.empty())
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int kFlags = O_WRONLY | O_CREAT | O_TRUNC;
+  if (!launch.output.empty())
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, launch.output.c_str(), kFlags, 0644);
+  if (!launch.errors.empty())
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, launch.errors.c_str(), kFlags, 0644);
   pid_t pid = -1;
-  int error = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+  int error = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0)
     return -1;

@@ -38,9 +38,15 @@ protected:
   void SetUp() override;
   void TearDown() override;
 
+  // How a program is started: its output into files, variables added to its environment.
+  struct Launch {
+    std::string output;
+    std::string errors;
+    std::vector<std::string> environment;  // "NAME=value"
+  };
   // Starts layer_peer with these arguments (and its standard error into errorFile when given).
   pid_t Start(const std::vector<std::string>& args, const std::string& errorFile = "");
-  pid_t StartAt(const std::string& path, const std::vector<std::string>& args, const std::string& errorFile = "");
+  pid_t StartAt(const std::string& path, const std::vector<std::string>& args, const Launch& launch);
   // Starts a peer and waits until it runs; -1 when it does not come up.
   pid_t StartPeer(const char* signature, const char* launch = "multiple", bool windows = false);
   // Exit status of a started program (waits for it), or -1 when it did not end normally.

@@ -4,6 +4,8 @@
 // (their codes are in PeerCommands.h) and ends with status 0 when told to quit.
 //   alone mode: layer_peer SIGNATURE alone OTHER_SIGNATURE: reports on standard output whether
 //   OTHER runs and whom its own broadcast reached, then ends.
+// Started without arguments, as a user starts a program, it takes them from LAYER_PEER
+// ("SIGNATURE single windows").
 #include "PeerCommands.h"
 
 #include <Application.h>
@@ -15,7 +17,9 @@
 #include <Window.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -149,6 +153,20 @@ private:
 
 int main(int argc, char** argv)
 {
+  std::vector<std::string> words;
+  if (argc == 1 && getenv("LAYER_PEER") != nullptr) {
+    std::istringstream in(getenv("LAYER_PEER"));
+    words.push_back(argv[0]);
+    for (std::string word; in >> word;)
+      words.push_back(word);
+  } else {
+    words.assign(argv, argv + argc);
+  }
+  std::vector<char*> pointers;
+  for (std::string& word : words)
+    pointers.push_back(word.data());
+  argc = static_cast<int>(pointers.size());
+  argv = pointers.data();
   if (argc < 3) {
     fprintf(stderr, "usage: layer_peer SIGNATURE single|multiple|alone [windows|OTHER]\n");
     return 2;
