@@ -1,31 +1,34 @@
 # What `cmake --install` puts in place besides the dictionaries and catalogs (data/CMakeLists.txt):
 # the programs, their desktop entries and icons, the session-bus service files that let the bus
-# start a program for a client, and the example mark-day file.
+# start a program for a client, the example mark-day file and the user's guide.
 include(GNUInstallDirs)
 
-set(CLV_INSTALL_BINDIR "${CMAKE_INSTALL_FULL_BINDIR}")
-set(CLV_VERSION "${PROJECT_VERSION}")
 # The well-known bus names of the two signatures, by the layer's naming rule (platform/bus/BusName.h).
 set(CLV_CALVORIA_BUS_NAME "org.calvoria.layer.app.x_2dvnd_2ekz_2dcalvoria")
 set(CLV_ASKALMER_BUS_NAME "org.calvoria.layer.app.x_2dvnd_2ekz_2daskalmer")
 
+set(CLV_PROGRAMS "")
 foreach(program Calvoria AskAlmer)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    list(APPEND CLV_PROGRAMS ${program})
   endif()
 endforeach()
 
-set(_desktop ${CMAKE_CURRENT_SOURCE_DIR}/data/desktop)
-set(_generated ${CMAKE_CURRENT_BINARY_DIR}/data/desktop)
-configure_file(${_desktop}/calvoria.desktop.in ${_generated}/calvoria.desktop @ONLY)
-configure_file(${_desktop}/askalmer.desktop.in ${_generated}/askalmer.desktop @ONLY)
-configure_file(${_desktop}/calvoria.service.in ${_generated}/${CLV_CALVORIA_BUS_NAME}.service @ONLY)
-configure_file(${_desktop}/askalmer.service.in ${_generated}/${CLV_ASKALMER_BUS_NAME}.service @ONLY)
-
-install(FILES ${_generated}/calvoria.desktop ${_generated}/askalmer.desktop
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${_generated}/${CLV_CALVORIA_BUS_NAME}.service ${_generated}/${CLV_ASKALMER_BUS_NAME}.service
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/services)
+# Desktop entries and service files name the installed executables, so they are written when
+# the install runs, for the prefix it installs to (cmake --install --prefix may differ from the
+# configured one).
+install(CODE "
+  set(CLV_PROGRAMS \"${CLV_PROGRAMS}\")
+  set(CLV_DESKTOP_SOURCE \"${CMAKE_CURRENT_SOURCE_DIR}/data/desktop\")
+  set(CLV_DESKTOP_STAGING \"${CMAKE_CURRENT_BINARY_DIR}/data/desktop\")
+  set(CLV_VERSION \"${PROJECT_VERSION}\")
+  set(CLV_CALVORIA_BUS_NAME \"${CLV_CALVORIA_BUS_NAME}\")
+  set(CLV_ASKALMER_BUS_NAME \"${CLV_ASKALMER_BUS_NAME}\")
+  set(CLV_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(CLV_SHAREDIR \"${CMAKE_INSTALL_DATADIR}\")
+  include(\"${CMAKE_CURRENT_SOURCE_DIR}/cmake/InstallDesktopFiles.cmake\")
+")
 
 foreach(size 16x16 32x32 48x48)
   install(FILES data/icons/${size}/calvoria.png data/icons/${size}/askalmer.png
@@ -35,3 +38,4 @@ install(FILES data/icons/scalable/calvoria.svg data/icons/scalable/askalmer.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 install(FILES data/examples/MarkDays DESTINATION ${CMAKE_INSTALL_DATADIR}/calvoria/examples)
+install(FILES README.md docs/attributes.md docs/protocol.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
