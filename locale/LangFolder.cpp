@@ -14,6 +14,13 @@
 #define CLV_DATADIR "/usr/local/share/calvoria"
 #endif
 
+namespace {
+
+// Below an installation prefix.
+const char* const kInstalledData = "/share/calvoria/Dictionaries";
+
+}  // namespace
+
 LangFolder::LangFolder(const char* programFolder, const char* dataFolder) : fStatus(B_NO_INIT)
 {
   if (programFolder != nullptr && programFolder[0] != '\0') {
@@ -22,9 +29,25 @@ LangFolder::LangFolder(const char* programFolder, const char* dataFolder) : fSta
       return;
     if (TryFolder(BString(base) << "/Language/Dictionaries") == B_OK)
       return;
+    // An installed program in <prefix>/bin finds the data of its own prefix, wherever the
+    // tree was installed or moved to.
+    BString installed = InstalledFolderFor(programFolder);
+    bool isDataFolder = dataFolder != nullptr && installed == dataFolder;
+    if (!installed.IsEmpty() && !isDataFolder && TryFolder(installed) == B_OK)
+      return;
   }
   if (dataFolder != nullptr && dataFolder[0] != '\0')
     TryFolder(BString(dataFolder));
+}
+
+BString LangFolder::InstalledFolderFor(const char* programFolder)
+{
+  BPath folder(programFolder);
+  BPath prefix;
+  if (folder.InitCheck() != B_OK || folder.GetParent(&prefix) != B_OK)
+    return BString();
+  BString path(strcmp(prefix.Path(), "/") == 0 ? "" : prefix.Path());
+  return path << kInstalledData;
 }
 
 status_t LangFolder::TryFolder(const BString& path)

@@ -9,8 +9,8 @@
 // language menu offers.
 //
 // The folder is "Dictionaries" beside the program's executable, else "Language/Dictionaries"
-// there, else the installed data folder (a program installed to /usr/bin has no folders beside
-// it). A dictionary is a regular, non-empty, readable file whose name begins with the program's
+// there, else the data folder of the prefix the program is installed in (<prefix>/bin ->
+// <prefix>/share/calvoria/Dictionaries), else the data folder the build was configured for. A dictionary is a regular, non-empty, readable file whose name begins with the program's
 // name in any case: "Calvoria.deDE", "calvoria.frFR".
 class LangFolder {
 public:
@@ -35,6 +35,8 @@ public:
   static BString ProgramFolder();
   // Where an installation puts the dictionaries.
   static const char* InstalledFolder();
+  // The same for a program installed in programFolder (<prefix>/bin); empty for "/".
+  static BString InstalledFolderFor(const char* programFolder);
 
 private:
   status_t TryFolder(const BString& path);

@@ -104,6 +104,32 @@ TEST_F(DictionaryFolder, IsBesideTheProgramThenInLanguageThenTheInstalledOne)
   }
 }
 
+// A tree installed to any prefix (or moved) finds its own data before the configured one.
+TEST_F(DictionaryFolder, AnInstalledProgramUsesTheDataOfItsOwnPrefix)
+{
+  const std::string own = fHome.Path() + "/share/calvoria/Dictionaries";
+  Put("share/Dictionaries/Calvoria.frFR");
+  Put("share/calvoria/Dictionaries/Calvoria.deDE");
+  fs::create_directories(Program());
+  {
+    LangFolder folder(Program().c_str(), Data().c_str());
+    EXPECT_EQ(std::string(folder.Path()), own);
+    EXPECT_EQ(Leaves(folder.Scan("Calvoria", "")), std::vector<std::string>{"Calvoria.deDE"});
+  }
+  {
+    LangFolder folder((Program() + "/").c_str(), Data().c_str());
+    EXPECT_EQ(std::string(folder.Path()), own) << "a trailing slash names the same folder";
+  }
+  Put("bin/Dictionaries/Calvoria.itIT");
+  {
+    LangFolder folder(Program().c_str(), Data().c_str());
+    EXPECT_EQ(std::string(folder.Path()), Program() + "/Dictionaries") << "beside the program still comes first";
+  }
+  EXPECT_EQ(std::string(LangFolder::InstalledFolderFor("/usr/bin").String()), "/usr/share/calvoria/Dictionaries");
+  EXPECT_EQ(std::string(LangFolder::InstalledFolderFor("/bin").String()), "/share/calvoria/Dictionaries");
+  EXPECT_EQ(std::string(LangFolder::InstalledFolderFor("/").String()), "");
+}
+
 TEST_F(DictionaryFolder, NoFolderAtAllListsNothing)
 {
   testing::internal::CaptureStdout();
