@@ -73,7 +73,7 @@ TEST_F(RosterTest, AnswersToABroadcastRequestComeBackToTheSendersApplication)
       answered.insert(message.GetInt32("team", -1));
   }
   EXPECT_EQ(answered, teams);
-  EXPECT_EQ(fApp->CountReceived(kAsk), 1u);
+  EXPECT_TRUE(WaitFor([&] { return fApp->CountReceived(kAsk) == 1; }));
 }
 
 TEST_F(RosterTest, ABroadcastsAnswersGoToTheGivenReplyTarget)
@@ -87,7 +87,7 @@ TEST_F(RosterTest, ABroadcastsAnswersGoToTheGivenReplyTarget)
   EXPECT_TRUE(WaitFor([&] { return CountSeen(Stat(target), kAnswer) == 2; }));
   EXPECT_EQ(CountSeen(Stat(BMessenger(kPeers[0])), kAnswer), 0);
   EXPECT_EQ(fApp->CountReceived(kAnswer), 0u);
-  EXPECT_EQ(fApp->CountReceived(kAsk), 1u);
+  EXPECT_TRUE(WaitFor([&] { return fApp->CountReceived(kAsk) == 1; }));
 }
 
 TEST_F(RosterTest, KnowsWhatEachProgramIs)
