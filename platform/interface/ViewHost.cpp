@@ -39,6 +39,10 @@ void ViewHost::Invalidate(BRect rect)
   if (!rect.IsValid())
     return;
   fInvalid = fInvalid.IsValid() ? (fInvalid | rect) : rect;
+  // A thread that locked the window to invalidate gets its update pass even when no other
+  // message follows (the window posts itself one, at most one at a time).
+  if (fWindow != nullptr)
+    fWindow->ScheduleUpdate();
 }
 
 BRect ViewHost::TakeInvalid()

@@ -238,3 +238,17 @@ TEST_F(WindowViews, SavedPictureIsAPng)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowViews, InvalidateFromAnotherThreadRedrawsWithoutFurtherInput)
+{
+  int before = fInner->fDraws;
+  ASSERT_TRUE(fWindow->Lock());
+  fInner->Invalidate();
+  fWindow->Unlock();
+  // No WaitIdle here: its own message would run the update pass and hide the fault.
+  EXPECT_TRUE(WaitFor([&] { return fInner->fDraws.load() > before; }));
+}
+
+}  // namespace
