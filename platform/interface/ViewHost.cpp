@@ -1,6 +1,7 @@
 #include "interface/ViewHost.h"
 
 #include <Locker.h>
+#include <OS.h>
 #include <View.h>
 #include <Window.h>
 
@@ -39,9 +40,15 @@ void ViewHost::Invalidate(BRect rect)
   if (!rect.IsValid())
     return;
   fInvalid = fInvalid.IsValid() ? (fInvalid | rect) : rect;
-  // A thread that locked the window to invalidate gets its update pass even when no other
-  // message follows (the window posts itself one, at most one at a time).
-  if (fWindow != nullptr)
+  ScheduleFromOutside();
+}
+
+// Inside its own dispatch the window updates and shows after the message anyway; another
+// thread that locked it to invalidate or draw needs a message to follow, or nothing would
+// happen until the next input. The window posts itself one, at most one at a time.
+void ViewHost::ScheduleFromOutside()
+{
+  if (fWindow != nullptr && fWindow->Thread() != find_thread(nullptr))
     fWindow->ScheduleUpdate();
 }
 
@@ -70,6 +77,7 @@ void ViewHost::AddDamage(BRect rect)
   if (!rect.IsValid())
     return;
   fDamage = fDamage.IsValid() ? (fDamage | rect) : rect;
+  ScheduleFromOutside();
 }
 
 BRect ViewHost::TakeDamage()

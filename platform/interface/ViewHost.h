@@ -50,6 +50,8 @@ public:
   ViewHost& operator=(const ViewHost&) = delete;
 
 private:
+  void ScheduleFromOutside();
+
   BWindow* fWindow = nullptr;
   BBitmap* fBitmap = nullptr;
   std::unique_ptr<Canvas> fCanvas;

@@ -6,6 +6,7 @@
 #include <Application.h>
 #include <InterfaceDefs.h>
 #include <MenuField.h>
+#include <OS.h>
 #include <MenuItem.h>
 #include <Message.h>
 #include <PopUpMenu.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "display/Display.h"
 
@@ -72,9 +74,28 @@ public:
       fflush(stdout);
       return;
     }
+    if (strcmp(bytes, "g") == 0)
+      return;  // see KeyUp
     report("keydown %.0f", uint8(bytes[0]));
   }
-  void KeyUp(const char* bytes, int32) override { report("keyup %.0f", uint8(bytes[0])); }
+  void KeyUp(const char* bytes, int32) override
+  {
+    // "g", released: another thread locks the window and draws straight into the view, as a
+    // timer thread redrawing a clock does. No input follows, so the screen must show it anyway.
+    if (strcmp(bytes, "g") == 0) {
+      std::thread([this] {
+        snooze(100000);  // let the window finish the key up first
+        if (!LockLooper())
+          return;
+        SetHighColor(make_color(0, 160, 0));
+        FillRect(BRect(0, 0, 19, 19));
+        UnlockLooper();
+        report("drawn");
+      }).detach();
+      return;
+    }
+    report("keyup %.0f", uint8(bytes[0]));
+  }
   void MessageReceived(BMessage* message) override
   {
     if (message->what == B_MOUSE_WHEEL_CHANGED) {

@@ -87,6 +87,16 @@ expect_line "wheel -1"
 xdotool click 5
 expect_line "wheel 1"
 
+# Drawing by another thread that locked the window reaches the screen with no input after it
+# (the probe view's top left 20 x 20 turn green; the window is still at 100,100).
+xdotool key g
+expect_line "drawn"
+green() {
+  import -window root "$work/shot.png" 2>/dev/null && [ "$(pixel 160 150)" = "0,160,0" ]
+}
+for _ in $(seq 1 50); do green && break; sleep 0.1; done
+green || fail "drawing from another thread did not reach the screen: $(pixel 160 150)"
+
 # The desktop clipboard, both ways.
 xdotool key ctrl+c
 expect_line "copied"
@@ -101,11 +111,11 @@ expect_line "moved 320 240"
 # The display thread copies the drawing to the screen on its own; look until it is there.
 shown() {
   import -window root "$work/shot.png" 2>/dev/null || return 1
-  [ "$(pixel 375 285)" = "255,0,0" ] && [ "$(pixel 375 335)" = "0,0,255" ] \
+  [ "$(pixel 395 295)" = "255,0,0" ] && [ "$(pixel 375 335)" = "0,0,255" ] \
     && [ "$(pixel 330 250)" = "216,216,216" ]
 }
 for _ in $(seq 1 50); do shown && break; sleep 0.1; done
-shown || fail "screenshot: view colour $(pixel 375 285) (want 255,0,0), Draw's bar $(pixel 375 335) \
+shown || fail "screenshot: view colour $(pixel 395 295) (want 255,0,0), Draw's bar $(pixel 375 335) \
 (want 0,0,255), panel $(pixel 330 250) (want 216,216,216)"
 
 # The menu field (window 10,150 to 200,175) opens its menu as an override-redirect popup.
