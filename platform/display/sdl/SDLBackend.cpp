@@ -637,9 +637,13 @@ void SDLDisplayBackend::HandleEvent(const SDL_Event& event)
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if ((window = WindowFor(event.button.windowID, &id)) != nullptr) {
+        // The buttons as of this event: SDL's live state may already include a release that
+        // is still queued (a quick click arrives as press and release together).
         bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        uint32 button = be_buttons(SDL_BUTTON(event.button.button));
+        uint32 buttons = down ? (window->buttons | button) : (window->buttons & ~button);
         PostMouse(id, *window, down ? B_MOUSE_DOWN : B_MOUSE_UP, event.button.x, event.button.y,
-          be_buttons(SDL_GetMouseState(nullptr, nullptr)), event.button.clicks);
+          buttons, event.button.clicks);
       }
       break;
     case SDL_MOUSEWHEEL:

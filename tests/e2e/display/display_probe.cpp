@@ -54,7 +54,15 @@ public:
     SetHighColor(make_color(0, 0, 255));
     FillRect(BRect(0, 50, 99, 59));
   }
-  void MouseDown(BPoint where) override { report("down %.0f %.0f", where.x, where.y); }
+  void MouseDown(BPoint where) override
+  {
+    // The buttons of the press itself, as a view reads them: even a quick click is pressed here.
+    uint32 buttons = 0;
+    BPoint at;
+    GetMouse(&at, &buttons, false);
+    report("down %.0f %.0f", where.x, where.y);
+    report("buttons %.0f", float(buttons));
+  }
   void MouseUp(BPoint where) override { report("up %.0f %.0f", where.x, where.y); }
   void KeyDown(const char* bytes, int32) override
   {

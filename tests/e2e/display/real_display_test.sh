@@ -66,6 +66,7 @@ xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q UTILITY \
 # The probe view starts at (50, 40) of the window.
 xdotool mousemove $((X + 50 + 12)) $((Y + 40 + 7)) click 1
 expect_line "down 12 7"
+expect_line "buttons 1"
 expect_line "up 12 7"
 
 xdotool key x
