@@ -179,8 +179,16 @@ status_t KeyUp(BWindow* window, const char* bytes, int32 key, uint32 modifiers)
 
 status_t TypeKey(BWindow* window, const char* bytes, int32 key, uint32 modifiers)
 {
-  return follow_up(KeyDown(window, bytes, key, modifiers), window,
+  status_t status = follow_up(KeyDown(window, bytes, key, modifiers), window,
     [&] { return KeyUp(window, bytes, key, modifiers); });
+  // The whole chord is typed: its modifier keys are released afterwards too.
+  Display::Get().SetModifiers(0);
+  return status;
+}
+
+void HoldModifiers(uint32 modifiers)
+{
+  Display::Get().SetModifiers(modifiers);
 }
 
 status_t TypeKey(BWindow* window, char byte, uint32 modifiers)

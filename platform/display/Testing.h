@@ -45,8 +45,12 @@ status_t Wheel(BWindow* window, BPoint where, float deltaY, float deltaX = 0);
 // Keys: bytes as the key writes them (B_ENTER, "a", B_LEFT_ARROW ...), the raw key code, modifiers.
 status_t KeyDown(BWindow* window, const char* bytes, int32 key = 0, uint32 modifiers = 0);
 status_t KeyUp(BWindow* window, const char* bytes, int32 key = 0, uint32 modifiers = 0);
+// TypeKey presses and releases the key with its modifiers; afterwards no modifier is held.
 status_t TypeKey(BWindow* window, const char* bytes, int32 key = 0, uint32 modifiers = 0);
 status_t TypeKey(BWindow* window, char byte, uint32 modifiers = 0);
+// Modifier keys held from now on (modifiers(), and the mouse messages that follow carry them);
+// 0 releases them.
+void HoldModifiers(uint32 modifiers);
 
 // Waits until the window has handled everything posted to it so far and drawn what became
 // invalid (B_TIMED_OUT after the timeout). A window never shown is idle.

@@ -177,6 +177,20 @@ TEST_F(WindowInput, MovingTheFocusTellsTheViewThatLosesIt)
   fWindow->Unlock();
 }
 
+TEST_F(WindowInput, ModifiersHeldForClicksAndReleasedAfterATypedChord)
+{
+  T::TypeKey(fWindow, "k", 0, B_COMMAND_KEY);
+  Idle();
+  EXPECT_EQ(modifiers(), 0u);
+  T::HoldModifiers(B_SHIFT_KEY);
+  EXPECT_EQ(modifiers(), uint32(B_SHIFT_KEY));
+  T::Click(fWindow, BPoint(20, 20));
+  Idle();
+  EXPECT_EQ(modifiers(), uint32(B_SHIFT_KEY));
+  T::HoldModifiers(0);
+  EXPECT_EQ(modifiers(), 0u);
+}
+
 TEST_F(WindowInput, ConversionsToTheScreenUseTheWindowFrame)
 {
   ASSERT_TRUE(fWindow->Lock());
