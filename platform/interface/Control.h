@@ -12,10 +12,7 @@ enum {
 // A view the user operates to send a message: it has a label, a value and an enabled state, and
 // its Invoke posts a copy of its message, with "when" (int64, system_time) and "source" (pointer
 // to the control), to its target, which is the control's window unless one was set.
-//
-// Scripting: "Label" (string), "Value" (int32) and "Enabled" (bool) answer B_GET_PROPERTY and
-// B_SET_PROPERTY with a direct specifier ("result" in the reply); B_EXECUTE_PROPERTY on the
-// control itself invokes it.
+// Scripting (Scripting.cpp): "Label", "Value", "Enabled", and B_EXECUTE_PROPERTY invokes it.
 class BControl : public BView, public BInvoker {
 public:
   BControl(BRect frame, const char* name, const char* label, BMessage* message,
@@ -23,7 +20,6 @@ public:
   ~BControl() override;
 
   void AttachedToWindow() override;
-  void MessageReceived(BMessage* message) override;
   void MakeFocus(bool focus = true) override;
 
   virtual void SetLabel(const char* label);
@@ -35,13 +31,9 @@ public:
 
   status_t Invoke(BMessage* message = nullptr) override;
 
-  BHandler* ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
-    const char* property) override;
   status_t GetSupportedSuites(BMessage* data) override;
 
 private:
-  bool HandleControlScripting(BMessage* message);
-
   BString fLabel;
   int32 fValue = B_CONTROL_OFF;
   bool fEnabled = true;

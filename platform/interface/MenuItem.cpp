@@ -15,8 +15,12 @@ BMenuItem::BMenuItem(const char* label, BMessage* message, char shortcut, uint32
 BMenuItem::BMenuItem(BMenu* submenu, BMessage* message)
     : BInvoker(message, nullptr, nullptr), fLabel(submenu ? submenu->Name() : ""),
       fSubmenu(submenu) {
-  if (fSubmenu)
-    fSubmenu->fSuperitem = this;
+  if (!fSubmenu)
+    return;
+  fSubmenu->fSuperitem = this;
+  // A menu marked before it was added still names its item after the mark.
+  if (BMenuItem* marked = fSubmenu->IsLabelFromMarked() ? fSubmenu->FindMarked() : nullptr)
+    fLabel = marked->Label();
 }
 
 BMenuItem::~BMenuItem() {

@@ -109,10 +109,9 @@ void MenuTracker::OpenSubmenu(BMenu* parent, BMenuItem* item, bool selectFirst) 
   CloseDeeperThan(parent);
   BRect frame = item->Frame();
   BPoint where = parent->ConvertToScreen(BPoint(parent->Bounds().right - 3, frame.top - 4));
+  // Set before the submenu's window exists: from then on only that window's thread touches it.
   submenu->fSelected = selectFirst ? submenu->NextSelectable(-1, 1) : -1;
-  int32 selected = submenu->fSelected;
-  if (AddLevel(submenu, where, 0))
-    submenu->fSelected = selected;
+  AddLevel(submenu, where, 0);
 }
 
 void MenuTracker::CloseDeeperThan(BMenu* menu) {

@@ -1,9 +1,12 @@
 #pragma once
 
-// Scripting the widgets answer (a control's text, value, invoking it ...). The window and the
-// views call these for B_GET_PROPERTY, B_SET_PROPERTY and B_EXECUTE_PROPERTY messages after
-// their own properties ("Frame", "Title", "Hidden") did not match, in the window's thread with
-// the window locked. True means the message was answered.
+// Scripting the widgets answer: a control's label, value and enabled state, invoking it, a string
+// view's text, a menu field and its items, the window's focus. The window and the views call
+// these in the window's thread with the window locked. docs/protocol.md lists the properties.
+//
+// A view keeps every scripting message with a direct specifier (its most derived class sees it
+// first in MessageReceived, so a program's own view can answer properties of its own); what no
+// class answers reaches HandleView, and what HandleView does not know is refused by the view.
 
 class BMessage;
 class BView;
@@ -11,10 +14,15 @@ class BWindow;
 
 namespace BPrivate::scripting {
 
-// The specifiers resolved to the window itself.
+// Whether the window keeps a message whose current specifier names this property (ResolveSpecifier).
+bool KeepsAtWindow(BWindow* window, BMessage* message, int what, const char* property);
+// The same for a view: every direct specifier of a scripting message, and a menu field's "Item".
+bool KeepsAtView(BView* view, BMessage* message, int what, const char* property);
+
+// The specifiers resolved to the window itself: true when the message was answered.
 bool Handle(BWindow* window, BMessage* message);
 
-// The specifiers resolved to this view (its current specifier names one of its properties).
+// The specifiers resolved to this view, or were all used up on the way to it: true when answered.
 bool HandleView(BView* view, BMessage* message);
 
 }  // namespace BPrivate::scripting

@@ -5,8 +5,7 @@
 #include <View.h>
 
 // One line of text in the view's high colour and font, on its view colour, aligned left, right
-// or centred; the baseline centres the font vertically. Scripting: "Text" (string) answers
-// B_GET_PROPERTY and B_SET_PROPERTY with a direct specifier.
+// or centred; the baseline centres the font vertically. Scripting (Scripting.cpp): "Text".
 class BStringView : public BView {
 public:
   BStringView(BRect frame, const char* name, const char* text,
@@ -20,14 +19,9 @@ public:
 
   void AttachedToWindow() override;
   void Draw(BRect updateRect) override;
-  void MessageReceived(BMessage* message) override;
-  BHandler* ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
-    const char* property) override;
   virtual void GetPreferredSize(float* width, float* height);
 
 private:
-  bool HandleTextScripting(BMessage* message);
-
   BString fText;
   alignment fAlignment = B_ALIGN_LEFT;
 };

@@ -818,6 +818,8 @@ BHandler* BView::ResolveSpecifier(BMessage* message, int32 index, BMessage* spec
     message->SendReply(&reply);
     return nullptr;
   }
+  if (BPrivate::scripting::KeepsAtView(this, message, what, property))
+    return this;
   return BHandler::ResolveSpecifier(message, index, specifier, what, property);
 }
 

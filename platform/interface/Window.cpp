@@ -817,6 +817,8 @@ BHandler* BWindow::ResolveSpecifier(BMessage* message, int32 index, BMessage* sp
     return this;
   if (property != nullptr && strcmp(property, "View") == 0)
     return fTopView->ResolveSpecifier(message, index, specifier, what, property);
+  if (BPrivate::scripting::KeepsAtWindow(this, message, what, property))
+    return this;
   return BLooper::ResolveSpecifier(message, index, specifier, what, property);
 }
 

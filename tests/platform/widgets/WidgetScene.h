@@ -3,6 +3,7 @@
 // A shown window on the headless display that records the messages reaching it, for the
 // widget tests: build views into it, drive them through the test API, look at what arrived.
 
+#include <AppDefs.h>
 #include <Message.h>
 #include <View.h>
 #include <Window.h>
@@ -38,8 +39,11 @@ public:
       : BWindow(frame, title, B_TITLED_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE) {}
 
   void MessageReceived(BMessage* message) override {
-    // Our own commands only; the platform's start with an underscore.
-    if ((message->what >> 24) != '_') {
+    // Our own commands only: the platform's start with an underscore, and scripting requests
+    // go on to the window.
+    if ((message->what >> 24) != '_' && !message->HasSpecifiers()
+      && message->what != B_GET_PROPERTY && message->what != B_SET_PROPERTY
+      && message->what != B_EXECUTE_PROPERTY) {
       std::lock_guard<std::mutex> guard(fLock);
       fReceived.push_back(*message);
       return;
