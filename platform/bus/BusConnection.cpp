@@ -15,6 +15,7 @@ namespace bus {
 namespace {
 
 const char* kDBusName = "org.freedesktop.DBus";
+const uint64_t kQueryTimeout = 5000000;  // microseconds
 const char* kDBusPath = "/org/freedesktop/DBus";
 const char* kDBusInterface = "org.freedesktop.DBus";
 
@@ -95,7 +96,9 @@ struct BusConnection::Job {
   std::string member;
   bool signal = false;
   bool wantAnswer = true;
-  uint64_t timeout = UINT64_MAX;
+  // Questions to the bus or a program are bounded, so a frozen program cannot freeze the asker;
+  // deliveries set their own limit.
+  uint64_t timeout = kQueryTimeout;
   std::function<int(sd_bus_message*)> append;
   std::function<status_t(sd_bus_message*)> read;  // the answer; may be empty
   std::function<status_t(sd_bus*)> custom;        // instead of a new message: done on the bus

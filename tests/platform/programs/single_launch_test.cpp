@@ -3,6 +3,7 @@
 #include <Roster.h>
 
 #include <csignal>
+#include <fstream>
 #include <sys/wait.h>
 
 namespace {
@@ -67,6 +68,26 @@ TEST_F(SingleLaunchTest, ACrashedOwnerDoesNotBlockANewStart)
   pid_t next = StartPeer(kSingle, "single");
   ASSERT_GT(next, 0);
   EXPECT_NE(next, crashed);
+  EXPECT_FALSE(HasEnded(next));
+}
+
+TEST_F(SingleLaunchTest, AFrozenOwnerDoesNotFreezeANewStart)
+{
+  pid_t frozen = StartPeer(kSingle, "single");
+  ASSERT_GT(frozen, 0);
+  kill(frozen, SIGSTOP);
+  std::string errors = fHome.Path() + "/next.err";
+  pid_t next = Start({kSingle, "single"}, errors);
+  ASSERT_GT(next, 0);
+  // The hand-over gets no answer; the new start says so and runs, queued for the name.
+  ASSERT_TRUE(WaitFor([&] {
+    std::ifstream in(errors);
+    std::string line;
+    return std::getline(in, line) && line.find("does not answer") != std::string::npos;
+  }, 30000));
+  kill(frozen, SIGKILL);
+  EXPECT_EQ(WaitExit(frozen), -1);
+  EXPECT_TRUE(WaitFor([&] { return be_roster->TeamFor(kSingle) == next; }, 30000));
   EXPECT_FALSE(HasEnded(next));
 }
 
