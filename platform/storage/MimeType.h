@@ -7,7 +7,7 @@
 struct entry_ref;
 
 // Longest type string, the terminating zero included.
-inline constexpr size_t B_MIME_TYPE_LENGTH = 256;
+#define B_MIME_TYPE_LENGTH 256  // the same as in AppDefs.h, which may come first
 
 // A file type or application signature ("application/x-vnd.KZ-Calvoria"). The type database is
 // the session bus's: a program that ran once (or was installed) left a service file naming its

@@ -1,8 +1,8 @@
 #include "ProgramsFixture.h"
 
-#include "bus/ServiceFile.h"
-
+#include <Entry.h>
 #include <LaunchProgram.h>
+#include <MimeType.h>
 #include <Roster.h>
 
 #include <cstdlib>
@@ -23,8 +23,10 @@ TEST_F(AppHintTest, AProgramThatRanOnceIsFoundAndStartedByItsPathWhateverItHolds
   fs::create_directories(folder);
   std::string program = (folder / "layer peer").string();
   fs::copy_file(PeerPath(), program);
-  std::string none;
-  EXPECT_EQ(bus::find_app_hint(kHinted, &none), B_ENTRY_NOT_FOUND);
+  BMimeType type(kHinted);
+  ASSERT_EQ(type.InitCheck(), B_OK);
+  entry_ref ref;
+  EXPECT_EQ(type.GetAppHint(&ref), B_ENTRY_NOT_FOUND);
 
   pid_t once = StartAt(program, {kHinted, "single"}, {});
   ASSERT_GT(once, 0);
@@ -34,8 +36,13 @@ TEST_F(AppHintTest, AProgramThatRanOnceIsFoundAndStartedByItsPathWhateverItHolds
   EXPECT_EQ(WaitExit(once), 0);
   ASSERT_FALSE(be_roster->IsRunning(kHinted));
 
-  std::string hint;
-  ASSERT_EQ(bus::find_app_hint(kHinted, &hint), B_OK);
+  // What a client looks up: the preferred application of the signature, and its hint.
+  char preferred[B_MIME_TYPE_LENGTH] = "";
+  ASSERT_EQ(type.GetPreferredApp(preferred), B_OK);
+  EXPECT_STREQ(preferred, kHinted);
+  ASSERT_EQ(BMimeType(preferred).GetAppHint(&ref), B_OK);
+  ASSERT_NE(ref.path(), nullptr);
+  std::string hint = ref.path();
   EXPECT_EQ(hint, program);
 
   // Started as a client starts a service: by that path, with nothing else on its command line.
