@@ -46,10 +46,8 @@ void CLV_Application::MessageReceived(BMessage* message)
 
 void CLV_Application::HandToWindow(BMessage* message)
 {
-  // The window deletes itself when it closes; locked through its messenger it cannot go away
-  // meanwhile, and a closed one is not touched at all.
-  if (!fWindowMessenger.LockTarget())
-    return;
-  fWindow->MessageReceived(message);
-  fWindow->Unlock();
+  // The window runs its handler on the message in its own thread, under its own lock, with the
+  // fields and the return address the message came with (the answer to a request goes there).
+  // A window that has closed is not there to take it.
+  fWindowMessenger.SendMessage(message, message->ReturnAddress());
 }

@@ -17,9 +17,9 @@ public:
   void MessageReceived(BMessage* message) override;
 
 private:
-  // Runs the window's handler on this very message, under the window's lock.
+  // Has the window's handler run on this message, in the window's thread.
   void HandToWindow(BMessage* message);
 
   CLV_Window* fWindow = nullptr;
-  BMessenger fWindowMessenger;  // locks the window only while it still exists
+  BMessenger fWindowMessenger;  // fails cleanly once the window is gone
 };

@@ -10,6 +10,7 @@
 #include <Font.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
+#include <Messenger.h>
 #include <OS.h>
 #include <String.h>
 #include <Window.h>
@@ -147,6 +148,13 @@ void DayView::MouseDown(BPoint) {
   // The buttons of the press itself: a quick click may already be released.
   GetMouse(&where, &buttons, false);
 
+  // The window's answer to the focus request may rebuild the month and so delete this cell:
+  // what the click needs is taken first, and the cell is only used again while it exists.
+  const int32 day = fDay;
+  const int32 month = fMonth;
+  const int32 year = fYear;
+  const bool hasMemo = fMarkType != MDT_UNSET || fEvent;
+  const BMessenger self(this);
   if (BWindow* window = Window()) {
     BMessage focus(kFocusField);
     focus.AddInt32("_lfdnr", kDayField);
@@ -156,12 +164,12 @@ void DayView::MouseDown(BPoint) {
 
   if (buttons == B_PRIMARY_MOUSE_BUTTON) {
     BMessage pick(kNewDay);
-    pick.AddInt32("_day", fDay);
-    pick.AddInt32("_mon", fMonth);
-    pick.AddInt32("_year", fYear);
+    pick.AddInt32("_day", day);
+    pick.AddInt32("_mon", month);
+    pick.AddInt32("_year", year);
     be_app_messenger.SendMessage(&pick);
   }
-  if ((fMarkType != MDT_UNSET || fEvent) && buttons == B_SECONDARY_MOUSE_BUTTON)
+  if (hasMemo && buttons == B_SECONDARY_MOUSE_BUTTON && self.IsValid())
     ShowMemo();
 }
 

@@ -94,6 +94,7 @@ TEST_F(RequestTest, TimeOnlyRequestHidesTheDateAndNamesTheButton)
   extra.AddString("_okName", "send Time");
   PendingAt(2023, 6, 15, 8, 30, extra);
   EXPECT_EQ(ButtonLabel("done"), "> send Time");
+  EXPECT_TRUE(SavePng("time-request.png"));
   EXPECT_TRUE(Hidden("year"));
   EXPECT_TRUE(Hidden("day"));
   EXPECT_FALSE(Hidden("hour"));

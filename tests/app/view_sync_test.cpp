@@ -4,6 +4,7 @@
 #include "AppTestKit.h"
 
 #include "ClockGeometry.h"
+#include "DayView.h"
 
 #include <cmath>
 
@@ -243,3 +244,58 @@ INSTANTIATE_TEST_SUITE_P(Hours, DialClick, ::testing::Values(
     return std::string(std::get<0>(info.param) ? "AmPm" : "H24") + "_"
       + std::to_string(std::get<1>(info.param));
   });
+
+namespace {
+
+DayView* CellOf(MonView* month, int32 day)
+{
+  for (int32 i = 0; month != nullptr && i < month->CountChildren(); i++) {
+    DayView* cell = month->DayAt(i);
+    if (cell != nullptr && cell->Day() == day)
+      return cell;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_F(ExpandedCalvoria, ClickOnADayOfTheNextMonthMovesThePanelThere)
+{
+  StartAt(2024, 12, 5);
+  DayView* fifteenth = nullptr;
+  {
+    WindowLock lock(fWindow);
+    fifteenth = CellOf(Month("nMon"), 15);
+  }
+  ASSERT_NE(fifteenth, nullptr);
+  ClickAt(fifteenth, BPoint(8, 8));
+  Sync();
+  ShownDate shown = Shown();
+  EXPECT_EQ(std::make_tuple(shown.year, shown.month, shown.day), std::make_tuple(2025, 1, 15));
+  EXPECT_EQ(MonthShown("tMon"), std::make_pair(1, 2025));
+  EXPECT_EQ(DayShown("tMon"), 15);
+}
+
+// The first click after the start moves the focus to the day field, and the window redraws the
+// months for it while the clicked cell is still handling its click.
+TEST_F(CalvoriaTest, FirstClickOnADayAfterTheStartPicksThatDay)
+{
+  StoreSettings([](Prefs* prefs) {
+    prefs->show_expand = true;
+    prefs->triple_preview = true;
+    prefs->m_win_rect = BRect(130, 130, 650, 370);
+  });
+  Start();
+  ShownDate before = Shown();
+  DayView* fifteenth = nullptr;
+  {
+    WindowLock lock(fWindow);
+    fifteenth = CellOf(Month("nMon"), 15);
+  }
+  ASSERT_NE(fifteenth, nullptr);
+  ClickAt(fifteenth, BPoint(8, 8));
+  Sync();
+  ShownDate shown = Shown();
+  EXPECT_EQ(shown.day, 15);
+  EXPECT_EQ(shown.month, before.month == 12 ? 1 : before.month + 1);
+}
