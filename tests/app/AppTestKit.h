@@ -202,7 +202,8 @@ protected:
       // returns once everything before it has been handled.
       BMessage ping(B_MOUSE_MOVED);
       BMessage reply;
-      BMessenger(fApp).SendMessage(&ping, &reply);
+      // A deadline, not a measurement: an application that ended meanwhile answers nothing.
+      BMessenger(fApp).SendMessage(&ping, &reply, B_INFINITE_TIMEOUT, 10000000);
     }
     if (fWindowMessenger.IsValid())
       BPrivate::testing::WaitAllIdle();

@@ -258,7 +258,9 @@ TEST_F(CalvoriaTest, QuitFromTheMenuEndsTheProgramAndSavesTheMode)
 {
   Start();
   Choose("Expand View");
-  Choose("Quit");
+  BMenuItem* quit = Item("Quit");
+  ASSERT_NE(quit, nullptr);
+  quit->Invoke();
   ASSERT_TRUE(WaitFor([this] { return WindowGone(); }));
   fAppThread.join();
   delete fApp;
