@@ -6,6 +6,7 @@
 #include "Labels.h"
 
 #include <AppDefs.h>
+#include <cstring>
 #include <Bitmap.h>
 #include <InterfaceDefs.h>
 #include <MenuItem.h>
@@ -258,6 +259,8 @@ void TDStringView::MessageReceived(BMessage* message)
     RequestFocus(fFieldNo);
     return;
   }
+  if (AnswerValueScripting(message))
+    return;
   switch (message->what) {
     case kMsgPopupChoice:
       TakePopupChoice(message);
@@ -278,6 +281,48 @@ void TDStringView::MessageReceived(BMessage* message)
       break;
     }
   }
+}
+
+BHandler* TDStringView::ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier,
+  int32 what, const char* property)
+{
+  if (what == B_DIRECT_SPECIFIER && property != nullptr && strcmp(property, "Value") == 0)
+    return this;
+  return BStringView::ResolveSpecifier(message, index, specifier, what, property);
+}
+
+// "Value" of a field, read and set from a script as the keys would set it (the panel hears of
+// the new value, so the day range still follows month and year).
+bool TDStringView::AnswerValueScripting(BMessage* message)
+{
+  if (message->what != B_GET_PROPERTY && message->what != B_SET_PROPERTY)
+    return false;
+  int32 index = 0;
+  BMessage specifier;
+  int32 form = 0;
+  const char* property = nullptr;
+  if (message->GetCurrentSpecifier(&index, &specifier, &form, &property) != B_OK
+      || property == nullptr || strcmp(property, "Value") != 0 || form != B_DIRECT_SPECIFIER)
+    return false;
+
+  BMessage reply(B_REPLY);
+  if (message->what == B_GET_PROPERTY) {
+    reply.AddInt32("result", fValue);
+    reply.AddInt32("error", B_OK);
+  } else {
+    int32 value = 0;
+    status_t status = message->FindInt32("data", &value);
+    if (status == B_OK && IsEditable() && value >= fMin && value <= fMax) {
+      fValue = value;
+      FormatValue(fValue);
+      Invalidate();
+    } else if (status == B_OK) {
+      status = B_BAD_VALUE;
+    }
+    reply.AddInt32("error", status);
+  }
+  message->SendReply(&reply);
+  return true;
 }
 
 void TDStringView::Draw(BRect)

@@ -26,6 +26,8 @@ public:
   void KeyUp(const char* bytes, int32 numBytes) override;
   void MouseDown(BPoint where) override;
   void MessageReceived(BMessage* message) override;
+  BHandler* ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
+    const char* property) override;
   void Draw(BRect updateRect) override;
 
   int32 fFieldNo;
@@ -36,6 +38,7 @@ public:
 
 private:
   bool IsEditable() const;
+  bool AnswerValueScripting(BMessage* message);
   void Report(BMessage* message);
   void RequestFocus(int32 fieldNo);
   void StepBy(int32 step);

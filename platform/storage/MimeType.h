@@ -1,13 +1,11 @@
 #pragma once
 
+#include <AppDefs.h>
 #include <SupportDefs.h>
 
 #include <string>
 
 struct entry_ref;
-
-// Longest type string, the terminating zero included.
-#define B_MIME_TYPE_LENGTH 256  // the same as in AppDefs.h, which may come first
 
 // A file type or application signature ("application/x-vnd.KZ-Calvoria"). The type database is
 // the session bus's: a program that ran once (or was installed) left a service file naming its
