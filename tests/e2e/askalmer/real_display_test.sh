@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# AskAlmer and Calvoria on a real X screen (Xvfb) with a session bus of their own: a real click
+# on "Ask Date" starts Calvoria through its hint, Calvoria shows the preset, a real key steps the
+# day, a real click on the confirm button sends the answer, AskAlmer shows it; screenshots of
+# both windows are kept in the build tree.
+set -uo pipefail
+askalmer=${1:?usage: real_display_test.sh ASKALMER CALVORIA SHOTS}
+calvoria=${2:?usage: real_display_test.sh ASKALMER CALVORIA SHOTS}
+shots=${3:?usage: real_display_test.sh ASKALMER CALVORIA SHOTS}
+for tool in Xvfb xdotool import dbus-run-session; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/dbus-1/services" "$shots"
+chmod 700 "$XDG_RUNTIME_DIR"
+xvfb_pid=""
+cleanup() {
+  pkill -P $$ 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Calvoria's hint, as its first start would have left it (the path in single quotes).
+quoted=${calvoria//\'/\'\"\'\"\'}
+cat >"$XDG_DATA_HOME/dbus-1/services/org.calvoria.layer.app.x_2dvnd_2ekz_2dcalvoria.service" <<SERVICE
+[D-BUS Service]
+Name=org.calvoria.layer.app.x_2dvnd_2ekz_2dcalvoria
+Exec='$quoted'
+SERVICE
+
+exec 3>"$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 200); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
+[ -s "$work/displayfd" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -1 "$work/displayfd")"
+
+export ASKALMER="$askalmer" WORK="$work" SHOTS="$shots"
+dbus-run-session -- bash -c '
+set -uo pipefail
+fail() { echo "FAIL: $*"; echo "--- AskAlmer"; cat "$WORK/ask.out"; exit 1; }
+# Waits (at most 10 s) until the file holds the text.
+expect() { for _ in $(seq 1 200); do grep -qF -- "$2" "$1" && return 0; sleep 0.05; done; fail "never saw \"$2\" in $(basename "$1")"; }
+
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" PLATFORM_DISPLAY=sdl "$ASKALMER" >"$WORK/ask.out" 2>"$WORK/ask.err" &
+ask_window=$(timeout 10 xdotool search --sync --name "^AskAlmer$" | head -1)
+[ -n "$ask_window" ] || fail "no AskAlmer window"
+eval "$(xdotool getwindowgeometry --shell "$ask_window")"
+ask_x=$X ask_y=$Y
+sleep 0.3
+import -window root "$SHOTS/askalmer-start.png"
+
+# "Ask Date" lies at (20, 16)-(120, 38) of the window.
+xdotool mousemove $((ask_x + 70)) $((ask_y + 27)) click 1
+expect "$WORK/ask.out" "App found :)"
+calvoria_window=$(timeout 10 xdotool search --sync --name "^Calvoria$" | head -1)
+[ -n "$calvoria_window" ] || fail "Calvoria did not come up"
+sleep 0.5
+import -window root "$SHOTS/calvoria-request.png"
+
+# The request gave the day field the focus: one real Up key steps 11 to 12.
+xdotool windowfocus --sync "$calvoria_window" 2>/dev/null || true
+xdotool key --window "$calvoria_window" Up
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$calvoria_window")"
+# The confirm button is the rightmost of the panel row, at the bottom right of the compact window.
+xdotool mousemove $((X + WIDTH - 50)) $((Y + 58)) click 1
+
+expected=$(date -d "1996-05-12 10:15" +%s)
+expect "$WORK/ask.out" ">time = int64($expected)"
+expect "$WORK/ask.out" " suc: 18 Zeichen"
+sleep 0.3
+import -window root "$SHOTS/askalmer-answered.png"
+echo "PASS"
+'
