@@ -1,4 +1,5 @@
 #include "PrivateBus.h"
+#include "RawCall.h"
 #include "TestHome.h"
 
 #include "bus/BusConnection.h"
@@ -133,50 +134,18 @@ TEST_F(BusConnectionTest, DeliversBytesTokensAndReplyAddress)
   EXPECT_FALSE(received[0].delivery.broadcast);
 }
 
-// Calls Request on the layer's object as a script would: a plain connection, one method call,
-// the answer (or the error) in its return.
-status_t CallRequest(const char* busName, const std::string& question, std::string* answer, std::string* error)
-{
-  sd_bus* raw = nullptr;
-  if (sd_bus_open_user(&raw) < 0)
-    return B_NO_INIT;
-  sd_bus_message* call = nullptr;
-  sd_bus_message* reply = nullptr;
-  sd_bus_error failure = SD_BUS_ERROR_NULL;
-  int r = sd_bus_message_new_method_call(raw, &call, busName, bus::kObjectPath, bus::kInterface, "Request");
-  if (r >= 0)
-    r = sd_bus_message_append_array(call, 'y', question.data(), question.size());
-  if (r >= 0)
-    r = sd_bus_message_append(call, "ii", -1, -2);
-  if (r >= 0)
-    r = sd_bus_call(raw, call, 0, &failure, &reply);
-  const void* data = nullptr;
-  size_t size = 0;
-  if (r >= 0)
-    r = sd_bus_message_read_array(reply, 'y', &data, &size);
-  if (r >= 0)
-    answer->assign(static_cast<const char*>(data), size);
-  if (sd_bus_error_is_set(&failure))
-    *error = failure.name;
-  sd_bus_error_free(&failure);
-  sd_bus_message_unref(reply);
-  sd_bus_message_unref(call);
-  sd_bus_flush_close_unref(raw);
-  return r < 0 ? B_ERROR : B_OK;
-}
-
 TEST_F(BusConnectionTest, ARequestWaitsForTheAnswerGivenLater)
 {
   Peer receiver;
   ASSERT_EQ(receiver.Open(), B_OK);
   ASSERT_TRUE(Claim(receiver, "org.calvoria.layer.app.answers"));
   std::string answer, error;
-  ASSERT_EQ(CallRequest("org.calvoria.layer.app.answers", "what?", &answer, &error), B_OK) << error;
+  ASSERT_EQ(raw_call("org.calvoria.layer.app.answers", "Request", "what?", &answer, &error), B_OK) << error;
   EXPECT_EQ(answer, "re: what?");
 
   // A refusal is an error of the layer's own.
   answer.clear();
-  EXPECT_NE(CallRequest("org.calvoria.layer.app.answers", "refuse", &answer, &error), B_OK);
+  EXPECT_NE(raw_call("org.calvoria.layer.app.answers", "Request", "refuse", &answer, &error), B_OK);
   EXPECT_EQ(error, "org.calvoria.layer.Error.BadHandler");
   EXPECT_EQ(answer, "");
 }

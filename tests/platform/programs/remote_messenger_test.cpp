@@ -1,12 +1,12 @@
 #include "ProgramsFixture.h"
 
+#include "RawCall.h"
 #include "bus/BusName.h"
 
 #include <Roster.h>
 
 #include <fstream>
 #include <sstream>
-#include <systemd/sd-bus.h>
 
 namespace {
 
@@ -129,28 +129,6 @@ TEST_F(RemoteMessengerTest, AHandlerDeletedInAnotherProgramMakesItsMessengerInva
   EXPECT_EQ(stale.SendMessage(&note), B_BAD_HANDLER);
 }
 
-// Deliver called by hand with bytes that are no flattened message.
-std::string DeliverRaw(const char* busName, const std::string& bytes)
-{
-  sd_bus* raw = nullptr;
-  if (sd_bus_open_user(&raw) < 0)
-    return "no bus";
-  sd_bus_message* call = nullptr;
-  sd_bus_error error = SD_BUS_ERROR_NULL;
-  int r = sd_bus_message_new_method_call(raw, &call, busName, bus::kObjectPath, bus::kInterface, "Deliver");
-  if (r >= 0)
-    r = sd_bus_message_append_array(call, 'y', bytes.data(), bytes.size());
-  if (r >= 0)
-    r = sd_bus_message_append(call, "ii", -1, -2);
-  if (r >= 0)
-    r = sd_bus_call(raw, call, 0, &error, nullptr);
-  std::string result = r >= 0 ? "ok" : error.name != nullptr ? error.name : "failed";
-  sd_bus_error_free(&error);
-  sd_bus_message_unref(call);
-  sd_bus_flush_close_unref(raw);
-  return result;
-}
-
 TEST_F(RemoteMessengerTest, AMalformedPayloadIsRefusedWithOneTraceAndTheReceiverGoesOn)
 {
   std::string errors = fHome.Path() + "/peer.err";
@@ -164,8 +142,11 @@ TEST_F(RemoteMessengerTest, AMalformedPayloadIsRefusedWithOneTraceAndTheReceiver
   BMessage real(kPing);
   real.AddString("text", "cut short");
   ASSERT_EQ(real.Flatten(&flat), B_OK);
-  for (const std::string& junk : {std::string("not a message"), flat.substr(0, flat.size() - 3), std::string()})
-    EXPECT_EQ(DeliverRaw(busName.c_str(), junk), "org.calvoria.layer.Error.BadData");
+  for (const std::string& junk : {std::string("not a message"), flat.substr(0, flat.size() - 3), std::string()}) {
+    std::string error;
+    EXPECT_NE(raw_call(busName.c_str(), "Deliver", junk, nullptr, &error), B_OK);
+    EXPECT_EQ(error, "org.calvoria.layer.Error.BadData");
+  }
 
   BMessage pong;
   ASSERT_EQ(Ask(BMessenger(kPeer), kPing, &pong), B_OK);
