@@ -40,11 +40,8 @@ bool BClipboard::Lock()
 {
   if (!fLock.Lock())
     return false;
-  if (fLock.CountLocks() == 1) {
-    if (IsSystem())
-      PickUpDesktopText();
-    fData = fCommitted;
-  }
+  if (fLock.CountLocks() == 1)
+    fFresh = false;
   return true;
 }
 
@@ -61,7 +58,7 @@ bool BClipboard::IsLocked() const
 
 // Another program may have put text on the desktop clipboard since: then that text is the
 // clipboard's content, and whatever this program committed before is gone.
-void BClipboard::PickUpDesktopText()
+void BClipboard::PickUpDesktopText() const
 {
   std::string text;
   if (Display::Get().GetBackend().GetClipboardText(&text) != B_OK || text == fDesktopText)
@@ -72,10 +69,21 @@ void BClipboard::PickUpDesktopText()
     fCommitted.AddData(kTextField, B_MIME_TYPE, text.data(), static_cast<ssize_t>(text.size()));
 }
 
+void BClipboard::Refresh() const
+{
+  if (fFresh)
+    return;
+  if (IsSystem())
+    PickUpDesktopText();
+  fData = fCommitted;
+  fFresh = true;
+}
+
 status_t BClipboard::Clear()
 {
   if (!IsLocked())
     return B_NOT_ALLOWED;
+  fFresh = true;
   return fData.MakeEmpty();
 }
 
@@ -83,6 +91,8 @@ status_t BClipboard::Commit()
 {
   if (!IsLocked())
     return B_NOT_ALLOWED;
+  if (!fFresh)
+    return B_OK;  // nothing was changed under this lock
   fCommitted = fData;
   if (!IsSystem())
     return B_OK;
@@ -98,11 +108,14 @@ status_t BClipboard::Revert()
 {
   if (!IsLocked())
     return B_NOT_ALLOWED;
-  fData = fCommitted;
+  fFresh = false;
   return B_OK;
 }
 
 BMessage* BClipboard::Data() const
 {
-  return IsLocked() ? &fData : nullptr;
+  if (!IsLocked())
+    return nullptr;
+  Refresh();
+  return &fData;
 }

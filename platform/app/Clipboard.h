@@ -8,7 +8,8 @@
 // A clipboard: a data message shared by the code of this program, taken with Lock() and handed
 // back with Unlock(). Changes become the clipboard's content only with Commit(). On the system
 // clipboard (be_clipboard), committed "text/plain" data (B_MIME_TYPE) goes to the desktop
-// clipboard through the display, and Lock() picks up text that another program put there.
+// clipboard through the display, and the first Data() of a lock picks up text that another
+// program put there (a Clear() before it skips that: nothing of the old content is needed).
 class BClipboard {
 public:
   explicit BClipboard(const char* name, bool transient = false);
@@ -32,13 +33,16 @@ public:
 
 private:
   bool IsSystem() const;
-  void PickUpDesktopText();
+  void PickUpDesktopText() const;
+  void Refresh() const;
 
   std::string fName;
   BLocker fLock;
+  // The working copy is filled from the committed content at its first use under each lock.
   mutable BMessage fData;
-  BMessage fCommitted;
-  std::string fDesktopText;  // the text last seen on or given to the desktop clipboard
+  mutable bool fFresh = false;
+  mutable BMessage fCommitted;
+  mutable std::string fDesktopText;  // the text last seen on or given to the desktop clipboard
 };
 
 extern BClipboard* be_clipboard;
