@@ -45,6 +45,15 @@ TEST_F(RemoteMessengerTest, SendsACopyToAnotherProgramAndGetsItsAnswer)
   EXPECT_FALSE(self.IsTargetLocal());
 }
 
+TEST_F(RemoteMessengerTest, AMessageTheOtherProgramDropsUnansweredAnswersNoReply)
+{
+  ASSERT_GT(StartPeer(kPeer), 0);
+  // The peer only notes kNote; a sender waiting for an answer still gets one.
+  BMessage reply;
+  ASSERT_EQ(Ask(BMessenger(kPeer), kNote, &reply), B_OK);
+  EXPECT_EQ(reply.what, static_cast<uint32>(B_NO_REPLY));
+}
+
 TEST_F(RemoteMessengerTest, MessengersOfTwoProgramsDifferAndOrder)
 {
   pid_t first = StartPeer(kPeer);
