@@ -88,6 +88,10 @@ for po in "$source"/po/*.po; do
 done
 same_file "$source/data/examples/MarkDays" "$prefix/share/calvoria/examples/MarkDays"
 same_file "$source/README.md" "$prefix/share/doc/Calvoria/README.md"
+# Every picture and document the guide links to is installed beside it.
+for link in $(grep -oE '\]\((docs/[^)#]+)' "$source/README.md" | sed 's/^](//' | sort -u); do
+  same_file "$source/$link" "$prefix/share/doc/Calvoria/$link"
+done
 
 # Icons: one picture per size for each program, and a scalable one.
 for icon in calvoria askalmer; do
