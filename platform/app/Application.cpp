@@ -126,6 +126,10 @@ void BApplication::DispatchMessage(BMessage* message, BHandler* handler)
     BLooper::DispatchMessage(message, handler);
     return;
   }
+  // The application's own properties are answered here, before the program's MessageReceived,
+  // which may keep every message to itself.
+  if (HandleAppScripting(message))
+    return;
   switch (message->what) {
     case B_READY_TO_RUN:
       ReadyToRun();

@@ -1,6 +1,8 @@
 // A program of the layer for the tests of several programs:
-//   layer_peer SIGNATURE single|multiple [windows]
-// With "windows" it shows two windows, "one" and then "two". It answers the commands below
+//   layer_peer SIGNATURE single|multiple [windows] [greedy]
+// With "windows" it shows two windows, "one" and then "two". "greedy" makes it keep every
+// message it does not know to itself, as a program's own MessageReceived may (nothing goes on to
+// the platform's). It answers the commands below
 // (their codes are in PeerCommands.h) and ends with status 0 when told to quit.
 //   alone mode: layer_peer SIGNATURE alone OTHER_SIGNATURE: reports on standard output whether
 //   OTHER runs and whom its own broadcast reached, then ends.
@@ -27,8 +29,11 @@ namespace {
 
 class PeerApp : public BApplication {
 public:
-  PeerApp(const char* signature, uint32 flags, bool windows, const char* other)
-    : BApplication(signature, flags, nullptr), fWindows(windows), fOther(other != nullptr ? other : "")
+  PeerApp(const char* signature, uint32 flags, bool windows, bool greedy, const char* other)
+    : BApplication(signature, flags, nullptr),
+      fWindows(windows),
+      fGreedy(greedy),
+      fOther(other != nullptr ? other : "")
   {
   }
 
@@ -116,7 +121,8 @@ public:
         fRelaunches++;
         break;
       default:
-        BApplication::MessageReceived(message);
+        if (!fGreedy)
+          BApplication::MessageReceived(message);
         break;
     }
   }
@@ -143,6 +149,7 @@ private:
   }
 
   bool fWindows;
+  bool fGreedy;
   std::string fOther;
   int32 fRelaunches = 0;
   std::vector<std::string> fArgv;
@@ -168,13 +175,17 @@ int main(int argc, char** argv)
   argc = static_cast<int>(pointers.size());
   argv = pointers.data();
   if (argc < 3) {
-    fprintf(stderr, "usage: layer_peer SIGNATURE single|multiple|alone [windows|OTHER]\n");
+    fprintf(stderr, "usage: layer_peer SIGNATURE single|multiple|alone [windows] [greedy] [OTHER]\n");
     return 2;
   }
   uint32 flags = strcmp(argv[2], "single") == 0 ? B_SINGLE_LAUNCH : B_MULTIPLE_LAUNCH;
   bool alone = strcmp(argv[2], "alone") == 0;
-  bool windows = !alone && argc > 3 && strcmp(argv[3], "windows") == 0;
-  PeerApp app(argv[1], flags, windows, alone && argc > 3 ? argv[3] : nullptr);
+  bool windows = false, greedy = false;
+  for (int i = 3; i < argc && !alone; i++) {
+    windows = windows || strcmp(argv[i], "windows") == 0;
+    greedy = greedy || strcmp(argv[i], "greedy") == 0;
+  }
+  PeerApp app(argv[1], flags, windows, greedy, alone && argc > 3 ? argv[3] : nullptr);
   app.Run();
   return 0;
 }

@@ -46,6 +46,23 @@ TEST_F(ScriptingTest, AnotherProgramAsksForTheApplicationsAndItsWindowsPropertie
   EXPECT_EQ(reply.GetInt32("error", B_OK), B_BAD_INDEX);
 }
 
+TEST_F(ScriptingTest, TheApplicationsOwnPropertiesAnswerEvenWhenTheProgramKeepsEveryMessage)
+{
+  // A program's MessageReceived that never calls the platform's still leaves its name and its
+  // windows reachable by scripting.
+  ASSERT_GT(Start({kPeer, "multiple", "windows", "greedy"}), 0);
+  ASSERT_TRUE(WaitFor([&] { return be_roster->IsRunning(kPeer); }));
+  BMessenger peer(kPeer);
+  BMessage get(B_GET_PROPERTY);
+  get.AddSpecifier("Name");
+  BMessage reply;
+  ASSERT_EQ(Ask(peer, &get, &reply), B_OK);
+  EXPECT_STREQ(reply.GetString("result", ""), kPeer);
+  BMessage count(B_COUNT_PROPERTIES);
+  count.AddSpecifier("Window");
+  ASSERT_TRUE(WaitFor([&] { return Ask(peer, &count, &reply) == B_OK && reply.GetInt32("result", -1) == 2; }));
+}
+
 std::string FirstLine(const std::string& path)
 {
   std::ifstream in(path);
