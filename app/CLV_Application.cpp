@@ -29,6 +29,14 @@ void CLV_Application::MessageReceived(BMessage* message)
       if (message->HasBool("_ask"))
         HandToWindow(message);
       break;
+    case B_GET_PROPERTY:
+    case B_SET_PROPERTY:
+    case B_EXECUTE_PROPERTY:
+    case B_COUNT_PROPERTIES:
+    case B_GET_SUPPORTED_SUITES:
+      // Scripting (the program's name, its windows) is answered by the platform.
+      BApplication::MessageReceived(message);
+      break;
     case B_SILENT_RELAUNCH:
     case kMsgBRaw:
     case B_MOUSE_DOWN:

@@ -96,6 +96,14 @@ void CLV_Window::MessageReceived(BMessage* message)
     case kMsgHtmlPage3:
       SetHtmlMode(3);
       break;
+    case B_GET_PROPERTY:
+    case B_SET_PROPERTY:
+    case B_EXECUTE_PROPERTY:
+    case B_COUNT_PROPERTIES:
+    case B_GET_SUPPORTED_SUITES:
+      // Scripting of the window itself (its frame, title, hidden state) is the platform's.
+      BWindow::MessageReceived(message);
+      break;
     case kMsgIgnoredRfid:
     case kMsgTick:
     case '_DPD':

@@ -350,6 +350,29 @@ protected:
     return view != nullptr ? view->day : -1;
   }
 
+  // ---- scripting, as another program asks the window
+
+  // A scripting request to the window; the specifiers read from the property out to its view.
+  BMessage Script(uint32 what, std::initializer_list<std::pair<const char*, const char*>> specifiers,
+    const BMessage* data = nullptr)
+  {
+    BMessage request(what);
+    if (data != nullptr) {
+      request = *data;
+      request.what = what;
+    }
+    for (const auto& [property, name] : specifiers) {
+      if (name != nullptr)
+        request.AddSpecifier(property, name);
+      else
+        request.AddSpecifier(property);
+    }
+    BMessage reply;
+    EXPECT_EQ(fWindowMessenger.SendMessage(&request, &reply, B_INFINITE_TIMEOUT, 10000000), B_OK);
+    Sync();
+    return reply;
+  }
+
   // ---- driving it
 
   // A message to the application, as another program or a view of the window sends it.
