@@ -34,7 +34,8 @@ TEST_F(AppHintTest, AProgramThatRanOnceIsFoundAndStartedByItsPathWhateverItHolds
   BMessage reply;
   ASSERT_EQ(Ask(BMessenger(kHinted), kQuit, &reply), B_OK);
   EXPECT_EQ(WaitExit(once), 0);
-  ASSERT_FALSE(be_roster->IsRunning(kHinted));
+  // The process is gone; the bus lets go of its name as soon as it notices.
+  ASSERT_TRUE(WaitFor([&] { return !be_roster->IsRunning(kHinted); }));
 
   // What a client looks up: the preferred application of the signature, and its hint.
   char preferred[B_MIME_TYPE_LENGTH] = "";

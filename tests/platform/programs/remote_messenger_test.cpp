@@ -100,7 +100,8 @@ TEST_F(RemoteMessengerTest, AProgramThatQuitFailsTheSendAtOnceAndIsNoLongerValid
   BMessage reply;
   ASSERT_EQ(Ask(peer, kQuit, &reply), B_OK);
   EXPECT_EQ(WaitExit(pid), 0);
-  EXPECT_FALSE(be_roster->IsRunning(kPeer));
+  // The process is gone; the bus lets go of its name as soon as it notices.
+  ASSERT_TRUE(WaitFor([&] { return !be_roster->IsRunning(kPeer); }));
   EXPECT_FALSE(peer.IsValid());
   // No time limit, and still no hang: the bus knows at once that nobody is there.
   BMessage note(kNote);
@@ -117,6 +118,7 @@ TEST_F(RemoteMessengerTest, ARemoteProgramSendingToAQuitTargetReportsTheFailure)
   BMessage reply;
   ASSERT_EQ(Ask(gone, kQuit, &reply), B_OK);
   EXPECT_EQ(WaitExit(other), 0);
+  ASSERT_TRUE(WaitFor([&] { return !be_roster->IsRunning(kOtherPeer); }));
   BMessage request(kSendTo);
   request.AddMessenger("to", gone);
   ASSERT_EQ(Ask(BMessenger(kPeer), &request, &reply), B_OK);

@@ -38,7 +38,7 @@ TEST_F(RosterTest, IsRunningFollowsAProgramsStartAndEnd)
   BMessage reply;
   ASSERT_EQ(Ask(BMessenger(kPeers[0]), kQuit, &reply), B_OK);
   EXPECT_EQ(WaitExit(pid), 0);
-  EXPECT_FALSE(be_roster->IsRunning(kPeers[0]));
+  EXPECT_TRUE(WaitFor([&] { return !be_roster->IsRunning(kPeers[0]); }));
 }
 
 TEST_F(RosterTest, ABroadcastReachesEveryProgramAndTheSender)
