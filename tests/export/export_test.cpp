@@ -272,6 +272,6 @@ TEST_F(Export, ExamplePagesAreKeptForALook) {
   EXPECT_TRUE(Exists(kept + "/YCAL2026.htm"));
   EXPECT_TRUE(Exists(kept + "/Almer202612.png"));
   std::vector<std::string> lines = Lines(kept + "/MON202612.htm");
-  // Christmas is a day of all three regions of the example: local enUS, global deDE and frFR.
-  EXPECT_EQ(Count(lines, "Christmas Day"), 3);
+  // Christmas is a day of all four regions of the example: local enUS, global enGB, deDE, frFR.
+  EXPECT_EQ(Count(lines, "Christmas Day"), 4);
 }
