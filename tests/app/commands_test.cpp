@@ -4,6 +4,7 @@
 
 #include "AppTestKit.h"
 
+#include "DayView.h"
 #include "DoError.h"
 
 #include <fstream>
@@ -125,9 +126,28 @@ TEST_F(CalvoriaTest, TurningGlobalsOffTakesTheirMarkFromTheDayCells)
     return STMarkups::aMarkupsZgr->IsMarkDay(12, 24, 2024) != nullptr;
   };
   ASSERT_TRUE(christmasEveMarked());
+  // The cell's fill, beside its number: the redraw after the toggle shows the change.
+  auto cellFill = [this] {
+    DayView* cell = nullptr;
+    {
+      WindowLock lock(fWindow);
+      MonView* month = Month("tMon");
+      for (int32 i = 0; month != nullptr && i < month->CountChildren(); i++) {
+        if (month->DayAt(i) != nullptr && month->DayAt(i)->Day() == 24)
+          cell = month->DayAt(i);
+      }
+    }
+    EXPECT_NE(cell, nullptr);
+    return cell != nullptr ? ColorText(PixelAt(cell, BPoint(2, 3))) : std::string();
+  };
+  std::string marked = cellFill();
   ChooseCode('sGmd');
   EXPECT_FALSE(christmasEveMarked()) << "the registry took the display setting";
+  std::string plain = cellFill();
+  EXPECT_NE(plain, marked);
   EXPECT_TRUE(SavePng("globals-off.png"));
+  ChooseCode('sGmd');
+  EXPECT_EQ(cellFill(), marked) << "and back";
 }
 
 TEST_F(CalvoriaTest, ReloadAfterEditingTheFileShowsTheNewCounts)
