@@ -70,9 +70,11 @@ protected:
     fOpened = fHome.Path() + "/opened.txt";
     std::string bin = fHome.Path() + "/bin";
     mkdir(bin.c_str(), 0755);
-    // The stand-in finds its output file beside its own folder, so the home's name needs no quoting.
+    // The stand-in finds its output file beside its own folder, so the home's name needs no
+    // quoting, and moves it into place whole, so the test never reads it half written.
     fHome.WriteFile("bin/xdg-open",
-      "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/../opened.txt\"\n");
+      "#!/bin/sh\nout=\"$(dirname \"$0\")/../opened.txt\"\n"
+      "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out.part\" && mv \"$out.part\" \"$out\"\n");
     chmod((bin + "/xdg-open").c_str(), 0755);
     fOldPath = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", (bin + ":" + fOldPath).c_str(), 1);
