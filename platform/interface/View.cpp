@@ -111,7 +111,7 @@ bool BView::RemoveChild(BView* child)
   if (child == nullptr || child->fParent != this)
     return false;
   if (fHost != nullptr) {
-    InvalidateInParent(child->fFrame);
+    child->InvalidateInParent(child->fFrame);
     child->Detach();
   }
   for (auto it = fChildren.begin(); it != fChildren.end(); ++it) {
