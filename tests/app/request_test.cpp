@@ -309,3 +309,22 @@ TEST_F(RequestTest, ApplicationPassesOnlyRequestsToTheWindow)
   ToApp(wrongType, client);
   EXPECT_FALSE(ButtonEnabled("done")) << "\"_ask\" must be a bool";
 }
+
+TEST_F(RequestTest, TodayNowKeepsTheButtonsInStepWithTheRequestState)
+{
+  Start();
+  Choose(" Today-Now ");
+  EXPECT_FALSE(ButtonEnabled("done")) << "no request: nothing to confirm";
+  EXPECT_FALSE(ButtonEnabled("cancel"));
+  EXPECT_TRUE(ButtonEnabled("bcast"));
+
+  Requester* client = PendingAt(2023, 6, 15, 8, 30);
+  Choose(" Today-Now ");
+  EXPECT_NE(Shown().year, 2023) << "the panel is at now";
+  EXPECT_TRUE(ButtonEnabled("done")) << "the request still waits";
+  EXPECT_TRUE(ButtonEnabled("cancel"));
+  EXPECT_FALSE(ButtonEnabled("bcast"));
+  Press("done");
+  ASSERT_TRUE(client->WaitForCount(1));
+  EXPECT_EQ(client->At(0).GetInt32(">stype", 9), 1);
+}
