@@ -602,6 +602,11 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
       }
       break;
     default:
+      // The window's own properties are answered even when a program's MessageReceived takes
+      // every message without passing it on.
+      if (forWindow && message->HasSpecifiers() && is_scripting(message)
+          && (HandleWindowScripting(message) || BPrivate::scripting::Handle(this, message)))
+        return;
       break;
   }
   BLooper::DispatchMessage(message, handler);

@@ -117,3 +117,29 @@ TEST(QuitOnClose, ClosingTheWindowEndsTheApplication)
 }
 
 }  // namespace
+
+// A program's window that handles every message itself, never calling the base class.
+class GreedyWindow : public BWindow {
+public:
+  GreedyWindow() : BWindow(BRect(10, 10, 109, 59), "greedy", B_TITLED_WINDOW, 0) {}
+  void MessageReceived(BMessage*) override { fSeen++; }
+  int fSeen = 0;
+};
+
+TEST(GreedyWindowScripting, TheWindowsOwnPropertiesStillAnswer)
+{
+  GreedyWindow* window = new GreedyWindow();
+  window->Show();
+  ASSERT_EQ(T::WaitIdle(window), B_OK);
+  BMessage title(B_GET_PROPERTY);
+  title.AddSpecifier("Title");
+  BMessage reply;
+  ASSERT_EQ(BMessenger(window).SendMessage(&title, &reply, 5000000, 5000000), B_OK);
+  EXPECT_STREQ(reply.GetString("result", ""), "greedy");
+  // Its own messages still go to its MessageReceived.
+  BMessenger(window).SendMessage('mine');
+  ASSERT_EQ(T::WaitIdle(window), B_OK);
+  window->Lock();
+  EXPECT_EQ(window->fSeen, 1);
+  window->Quit();
+}
