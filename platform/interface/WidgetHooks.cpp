@@ -110,6 +110,14 @@ void WindowGone(BWindow* window) {
     tracker->CloseAll();
 }
 
+void WindowDeactivated(BWindow* window) {
+  ToolTipManager::Default().ButtonPressed(window);
+  if (dynamic_cast<MenuWindow*>(window))
+    return;
+  if (auto tracker = MenuTracker::Current(); IsOpen(tracker) && tracker->Owner() == window)
+    tracker->CloseAll();
+}
+
 BWindow* CallerWindow() {
   BLooper* looper = BLooper::LooperForThread(find_thread(nullptr));
   return looper ? looper->AsWindow() : nullptr;

@@ -25,6 +25,10 @@ bool FilterMouse(BWindow* window, BMessage* message, BView* under);
 // The window hides or is about to be destroyed: tool tips and menus that belong to it go away.
 void WindowGone(BWindow* window);
 
+// The window lost the activation (the user went to another window or program, where its clicks
+// never reach us): its open menus close, its tool tip hides.
+void WindowDeactivated(BWindow* window);
+
 // The window whose looper runs on the calling thread, or null.
 BWindow* CallerWindow();
 

@@ -578,6 +578,8 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
         message->FindBool("active", &active);
         if (active != fActive) {
           fActive = active;
+          if (!active)
+            BPrivate::widgets::WindowDeactivated(this);
           WindowActivated(active);
           if (fFocus != nullptr)
             fFocus->WindowActivated(active);

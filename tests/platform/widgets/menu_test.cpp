@@ -220,6 +220,22 @@ TEST_F(MenuScene, AClickOutsideClosesWithoutAChoice) {
   EXPECT_EQ(fWindow->CountAll(), 0);
 }
 
+TEST_F(MenuScene, GoingToAnotherWindowClosesTheMenu) {
+  OpenByClick();
+  // What the display reports when the user clicks into another program.
+  BMessage deactivated(B_WINDOW_ACTIVATED);
+  deactivated.AddBool("active", false);
+  BMessage activated(B_WINDOW_ACTIVATED);
+  activated.AddBool("active", true);
+  ASSERT_EQ(fWindow->PostMessage(&activated, fWindow), B_OK);
+  Settle();
+  EXPECT_TRUE(testing_api::IsMenuOpen()) << "an activation closed the menu";
+  ASSERT_EQ(fWindow->PostMessage(&deactivated, fWindow), B_OK);
+  EXPECT_TRUE(WaitFor([] { return !testing_api::IsMenuOpen() && Popups().empty(); }));
+  Settle();
+  EXPECT_EQ(fWindow->CountAll(), 0);
+}
+
 TEST_F(MenuScene, ASubmenuOpensBesideItsItemAndItsItemReachesTheWindow) {
   OpenByClick();
   BWindow* popup = MenuWindow();
