@@ -146,6 +146,9 @@ protected:
   void TearDown() override
   {
     Stop();
+    // The dictionary lives as long as the program: a test program running several starts in
+    // one process ends it with each, as the end of the program would.
+    KZLabel::getKZLabel(eLabel[0])->DeleteMe();
     for (Requester* requester : fRequesters)
       requester->End();
     fRequesters.clear();
