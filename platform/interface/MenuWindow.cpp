@@ -4,6 +4,7 @@
 #include <Message.h>
 
 #include "interface/MenuTracker.h"
+#include "interface/WidgetLook.h"
 
 namespace BPrivate {
 
@@ -15,7 +16,7 @@ BRect PopupFrame(BMenu* menu, BPoint where) {
   float width = 0;
   float height = 0;
   menu->GetPreferredSize(&width, &height);
-  return BRect(where.x, where.y, where.x + width, where.y + height);
+  return look::FitOnScreen(BRect(where.x, where.y, where.x + width, where.y + height));
 }
 }  // namespace
 

@@ -209,7 +209,7 @@ void ToolTipManager::Run() {
     }
     fDeadline = 0;
     std::string text = fText;
-    BRect frame = ToolTipView::SizeFor(text).OffsetToCopy(fWhere + kOffset);
+    BRect frame = look::FitOnScreen(ToolTipView::SizeFor(text).OffsetToCopy(fWhere + kOffset));
     const BView* view = fView;
     lock.unlock();
 

@@ -1,6 +1,7 @@
 #include "interface/WidgetLook.h"
 
 #include <InterfaceDefs.h>
+#include <Screen.h>
 #include <View.h>
 
 #include <cmath>
@@ -93,6 +94,19 @@ void DrawCheckMark(BView* view, BRect rect, rgb_color colour) {
   BPoint end(left + size * 0.85f, top + size * 0.2f);
   view->StrokeLine(start, corner);
   view->StrokeLine(corner, end);
+}
+
+BRect FitOnScreen(BRect frame) {
+  BRect screen = BScreen().Frame();
+  if (frame.right > screen.right)
+    frame.OffsetBy(screen.right - frame.right, 0);
+  if (frame.bottom > screen.bottom)
+    frame.OffsetBy(0, screen.bottom - frame.bottom);
+  if (frame.left < screen.left)
+    frame.OffsetBy(screen.left - frame.left, 0);
+  if (frame.top < screen.top)
+    frame.OffsetBy(0, screen.top - frame.top);
+  return frame;
 }
 
 }  // namespace BPrivate::look

@@ -35,4 +35,8 @@ void DrawArrowRight(BView* view, BRect rect, rgb_color colour);
 // A check mark fitting rect.
 void DrawCheckMark(BView* view, BRect rect, rgb_color colour);
 
+// A popup's frame (screen coordinates) moved as little as needed to lie on the desktop; one
+// larger than the desktop keeps its top left corner there.
+BRect FitOnScreen(BRect frame);
+
 }  // namespace BPrivate::look

@@ -1,6 +1,7 @@
 #include <MenuItem.h>
 #include <Message.h>
 #include <PopUpMenu.h>
+#include <Screen.h>
 #include <View.h>
 
 #include <WidgetTesting.h>
@@ -148,6 +149,21 @@ TEST_F(PopUpScene, ASynchronousGoClosedByEscapeReturnsNothing) {
   ASSERT_EQ(PressKey(MenuPopups()[0].window, B_ESCAPE), B_OK);
   EXPECT_EQ(chosen.get(), nullptr);
   delete menu;
+}
+
+TEST_F(PopUpScene, AMenuOpenedNearTheDesktopsCornerStaysOnTheDesktop) {
+  auto* menu = new BPopUpMenu("values");
+  FillValues(menu, nullptr);
+  BRect desktop = BScreen().Frame();
+  menu->SetAsyncAutoDestruct(true);
+  menu->Go(BPoint(desktop.right - 5, desktop.bottom - 5), false, false, true);
+  ASSERT_TRUE(WaitFor([] { return MenuPopups().size() == 1; }));
+  BRect frame = MenuPopups()[0].frame;
+  EXPECT_GT(frame.Width(), 20);
+  EXPECT_LE(frame.right, desktop.right);
+  EXPECT_LE(frame.bottom, desktop.bottom);
+  EXPECT_GE(frame.left, desktop.left);
+  EXPECT_GE(frame.top, desktop.top);
 }
 
 TEST_F(PopUpScene, OpeningAMenuClosesTheOneOpenBefore) {

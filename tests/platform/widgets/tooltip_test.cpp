@@ -1,3 +1,4 @@
+#include <Screen.h>
 #include <View.h>
 
 #include <WidgetTesting.h>
@@ -96,6 +97,25 @@ TEST_F(ToolTipScene, AChildWithoutATipShowsItsParentsTip) {
   ASSERT_EQ(testing_api::MouseMove(fWindow, BPoint(35, 35)), B_OK);
   ASSERT_TRUE(WaitFor([this] { return TipShown(); }));
   EXPECT_EQ(testing_api::ShownToolTip(), "Mon 3 May\nHoliday");
+}
+
+TEST_F(ToolTipScene, ATipNearTheDesktopsCornerStaysOnTheDesktop) {
+  BRect desktop = BScreen().Frame();
+  BView* corner = new BView(BRect(290, 170, 319, 199), "corner", B_FOLLOW_NONE, B_WILL_DRAW);
+  {
+    WindowLock lock(fWindow);
+    fWindow->MoveTo(desktop.right - 319, desktop.bottom - 199);
+    fWindow->AddChild(corner);
+    corner->SetToolTip("a tip much wider than the room that is left right of the pointer");
+  }
+  Settle();
+  ASSERT_EQ(testing_api::MouseMove(fWindow, BPoint(300, 190)), B_OK);
+  ASSERT_EQ(testing_api::MouseMove(fWindow, BPoint(305, 195)), B_OK);
+  ASSERT_TRUE(WaitFor([this] { return TipShown(); }));
+  BRect frame = testing_api::ShownToolTipFrame();
+  EXPECT_GT(frame.Width(), 100);
+  EXPECT_LE(frame.right, desktop.right);
+  EXPECT_LE(frame.bottom, desktop.bottom);
 }
 
 TEST_F(ToolTipScene, ATipChangedToEmptyIsNotShown) {
