@@ -349,6 +349,7 @@ TEST_F(PickScene, AChoiceInAPopUpFieldMarksItAndTheFieldShowsIt) {
   ASSERT_TRUE(WaitFor([] { return Popups().size() == 1; }));
   Settle();
   BWindow* popup = Popups()[0].window;
+  testing_api::SaveWindowPNG(popup, BuildPath("widgets_menu_marked.png").c_str());
   BPoint pear;
   {
     WindowLock lock(popup);
