@@ -3,16 +3,19 @@
 # empty home: real clicks open the menu and choose its items, real keys step the day field, a
 # click on a day of the next month moves the calendar, "Clip" puts the date on the desktop
 # clipboard, AskAlmer and a small program of the layer (desk_client) ask for a date and get the
-# answer or the cancel, "Broadcast" reaches AskAlmer; closing ends the program and leaves the
-# settings in the file's attributes; a restart finds the window where it was, and a second start
-# leaves one instance. Screenshots of the compact, expanded, three-month and clock views are kept
-# in OUTPUT_DIR for a look.
-# usage: calvoria_real_screen_test.sh CALVORIA ASKALMER DESK_CLIENT OUTPUT_DIR
+# answer or the cancel, "Broadcast" reaches AskAlmer; closing the window (its close control, as
+# a window manager sends it) ends the program and leaves the settings in the file's attributes;
+# a restart finds the window where it was, a second start leaves one instance, and "Quit" and its
+# shortcut end the program too. Screenshots of the compact, expanded, three-month, clock and
+# request views are kept in OUTPUT_DIR for a look.
+# usage: calvoria_real_screen_test.sh CALVORIA ASKALMER DESK_CLIENT CLOSE_WINDOW OUTPUT_DIR
 set -uo pipefail
-calvoria=${1:?usage: calvoria_real_screen_test.sh CALVORIA ASKALMER DESK_CLIENT OUTPUT_DIR}
-askalmer=${2:?usage}
-client=${3:?usage}
-shots=${4:?usage}
+usage="usage: calvoria_real_screen_test.sh CALVORIA ASKALMER DESK_CLIENT CLOSE_WINDOW OUTPUT_DIR"
+calvoria=${1:?$usage}
+askalmer=${2:?$usage}
+client=${3:?$usage}
+close_window=${4:?$usage}
+shots=${5:?$usage}
 for tool in Xvfb xdotool xclip xwininfo import convert getfattr dbus-run-session stdbuf perl; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -238,10 +241,10 @@ start_calvoria 1
 after=$(date '+%Y/%m/%d %H:%M')
 [ -f "$settings" ] || fail "no settings file $settings after the first start"
 expect_geometry "$cal" "130 130 321 77"
-cal_prop Frame tMon >/dev/null && fail "the compact view has a month view"
 expect_cal clip Label "Clip"
 expect_cal done Enabled false
 expect_cal bcast Enabled true
+cal_prop Frame tMon >/dev/null && fail "the compact view has a month view"
 now=$(press_clip)
 [ "$now" = "$before" ] || [ "$now" = "$after" ] \
   || fail "the panel starts at \"$now\", not at the time of the start ($before)"
@@ -374,8 +377,8 @@ shown=$(press_clip)
 click_in "$cal" 90 58
 expect_prop "$ASKALMER_SIG" bcSv Text "$shown (Broadcast)"
 
-# ---- closing: "Quit" in the menu ends the program with status 0
-menu_choose last
+# ---- closing the window by its close control ends the program with status 0
+"$close_window" "$cal" || fail "the window cannot be closed by its close control"
 wait "$cal_pid"
 status=$?
 cal_pid=""
@@ -411,11 +414,19 @@ kill -0 "$cal_pid" 2>/dev/null || fail "the first Calvoria ended when the second
 windows=$(xdotool search --onlyvisible --name '^Calvoria$' | wc -l)
 [ "$windows" -eq 1 ] || fail "$windows Calvoria windows after the second start"
 
-# The Quit shortcut ends it as well.
+# "Quit" in the menu ends it as well, and so does its shortcut after the next start.
+menu_choose last
+wait "$cal_pid"
+status=$?
+cal_pid=""
+[ "$status" -eq 0 ] || fail "\"Quit\" ended Calvoria with status $status"
+grep -q -- "-CLV end-" "$work/calvoria2.out" || fail "no end trace after \"Quit\""
+start_calvoria 4
+expect_geometry "$cal" "260 180 521 241"
 keys ctrl+q
 wait "$cal_pid"
 status=$?
 cal_pid=""
-[ "$status" -eq 0 ] || fail "the restarted Calvoria ended with status $status"
-grep -q -- "-CLV end-" "$work/calvoria2.out" || fail "no end trace after the shortcut"
+[ "$status" -eq 0 ] || fail "the Quit shortcut ended Calvoria with status $status"
+grep -q -- "-CLV end-" "$work/calvoria4.out" || fail "no end trace after the Quit shortcut"
 echo "PASS (screenshots in $shots)"
