@@ -1,10 +1,10 @@
 #include "CLV_Application.h"
 
 #include "CLV_Window.h"
+#include "ControlMessages.h"
 #include "WindowCodes.h"
 
 #include <AppDefs.h>
-#include <ControlMessages.h>
 #include <Message.h>
 
 #include <cstdio>

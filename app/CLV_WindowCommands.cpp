@@ -2,6 +2,7 @@
 
 #include "CLV_Window.h"
 
+#include "ControlMessages.h"
 #include "DoError.h"
 #include "KZLangMenu.h"
 #include "Labels.h"
@@ -15,7 +16,6 @@
 
 #include <AppDefs.h>
 #include <Button.h>
-#include <ControlMessages.h>
 #include <FileManager.h>
 #include <MenuItem.h>
 #include <Message.h>

@@ -6,10 +6,8 @@
 #include <Clipboard.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
-#include <TypeConstants.h>
 #include <Roster.h>
-
-#include <cstdio>
+#include <TypeConstants.h>
 
 void CLV_Window::BroadcastAnswer(BMessage* answer)
 {

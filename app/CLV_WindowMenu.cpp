@@ -2,6 +2,7 @@
 
 #include "CLV_Window.h"
 
+#include "ControlMessages.h"
 #include "KZLangMenu.h"
 #include "Labels.h"
 #include "MonView.h"
@@ -13,7 +14,6 @@
 #include "WindowCodes.h"
 
 #include <AppDefs.h>
-#include <ControlMessages.h>
 #include <Menu.h>
 #include <MenuField.h>
 #include <MenuItem.h>
