@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
@@ -191,13 +192,16 @@ TEST_P(AttributeTest, StringHelpersAndFolderNodes)
   ASSERT_EQ(fNode.ReadAttrString("app", &back), B_OK);
   EXPECT_STREQ(back.String(), "Calvoria");
 
-  // Folders carry attributes too.
-  BNode folder(fHome.Path().c_str());
+  // Folders carry attributes too. One inside the home: a sidecar of the home itself would be
+  // left behind in the shared temporary folder.
+  std::string folderPath = fHome.Path() + "/folder";
+  ASSERT_EQ(mkdir(folderPath.c_str(), 0700), 0);
+  BNode folder(folderPath.c_str());
   ASSERT_EQ(folder.InitCheck(), B_OK);
   int32 number = 7;
   ASSERT_EQ(folder.WriteAttr("folder_attr", B_INT32_TYPE, 0, &number, 4), 4);
   int32 read = 0;
-  EXPECT_EQ(BNode(fHome.Path().c_str()).ReadAttr("folder_attr", B_INT32_TYPE, 0, &read, 4), 4);
+  EXPECT_EQ(BNode(folderPath.c_str()).ReadAttr("folder_attr", B_INT32_TYPE, 0, &read, 4), 4);
   EXPECT_EQ(read, 7);
 }
 
