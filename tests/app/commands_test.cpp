@@ -7,6 +7,10 @@
 #include "DayView.h"
 #include "DoError.h"
 
+#include <Node.h>
+#include <TypeConstants.h>
+
+#include <cstring>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -323,4 +327,29 @@ TEST_F(CalvoriaTest, UnhandledCodesAreTracedAndChangeNothing)
   }
   EXPECT_EQ(WindowBounds(), BRect(0, 0, 320, 76));
   EXPECT_FALSE(Marked("Expand View"));
+}
+
+TEST_F(CalvoriaTest, AppointmentsOfTheEventsFolderAreCountedAtStartAndAtReload)
+{
+  // An appointment file as the desktop's appointment program leaves it: typed attributes.
+  auto addEvent = [this](const std::string& file, const char* summary, time_t when) {
+    std::string path = fHome.WriteFile("events/" + file, "");
+    BNode node(path.c_str());
+    ASSERT_EQ(node.InitCheck(), B_OK);
+    std::string text(summary, strlen(summary) + 1);
+    int32 seconds = static_cast<int32>(when);
+    ASSERT_GT(node.WriteAttr("EVENT:Summary", B_STRING_TYPE, 0, text.data(), text.size()), 0);
+    ASSERT_GT(node.WriteAttr("EVENT:NextA", B_STRING_TYPE, 0, &seconds, sizeof(seconds)), 0);
+  };
+  addEvent("dentist", "Dentist", LocalTime(2024, 12, 10, 9, 0));
+  Start();
+  EXPECT_EQ(LabelOf('sEmd'), " 1 vEvents");
+  {
+    WindowLock lock(fWindow);
+    EXPECT_TRUE(MainMenu()->FindItem('sEmd')->IsEnabled());
+  }
+
+  addEvent("meeting", "Meeting", LocalTime(2024, 12, 11, 14, 30));
+  ChooseCode('rMDf');
+  EXPECT_EQ(LabelOf('sEmd'), " 2 vEvents") << "the reload scans the events folder again";
 }
