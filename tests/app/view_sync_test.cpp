@@ -299,3 +299,38 @@ TEST_F(CalvoriaTest, FirstClickOnADayAfterTheStartPicksThatDay)
   EXPECT_EQ(shown.day, 15);
   EXPECT_EQ(shown.month, before.month == 12 ? 1 : before.month + 1);
 }
+
+TEST_F(ExpandedCalvoria, TimeOnlyRequestShowsTheClockAndItsAnswerBringsTheMonthBack)
+{
+  StoreSettings([](Prefs* prefs) {
+    prefs->show_expand = true;
+    prefs->m_win_rect = BRect(130, 130, 450, 370);
+  });
+  Start();
+  Requester* client = NewRequester();
+  BMessage request = DateRequest(2024, 12, 5, 16, 20);
+  request.AddBool("_onlyTime", true);
+  Ask(client, request);
+  EXPECT_FALSE(Hidden("tZeit")) << "the hour field has the focus: the clock is shown";
+  EXPECT_TRUE(Hidden("tMon"));
+  {
+    WindowLock lock(fWindow);
+    EXPECT_EQ(Clock()->fHourValue, 16);
+    EXPECT_EQ(Clock()->fMinuteValue, 20);
+  }
+  Press("done");
+  ASSERT_TRUE(client->WaitForCount(1));
+  EXPECT_TRUE(Hidden("tZeit")) << "after the answer no field has the focus";
+  EXPECT_FALSE(Hidden("tMon"));
+}
+
+TEST_F(ExpandedCalvoria, RequestWhileTheClockIsShownReturnsToTheMonth)
+{
+  StartAt(2024, 12, 5, 9, 41);
+  ClickField("hour");
+  ASSERT_FALSE(Hidden("tZeit"));
+  Ask(NewRequester(), DateRequest(2023, 6, 15, 8, 30));
+  EXPECT_TRUE(Hidden("tZeit")) << "the new request focuses the day field";
+  EXPECT_FALSE(Hidden("tMon"));
+  EXPECT_EQ(MonthShown("tMon"), std::make_pair(6, 2023));
+}
