@@ -304,7 +304,11 @@ TEST_F(CalvoriaTest, UnhandledCodesAreTracedAndChangeNothing)
     {true, 'kzCL', nullptr},
     {true, 'vEve', nullptr},
     {true, B_MOUSE_DOWN, nullptr},
+    {true, 'AREL', nullptr},
+    {true, '_EST', nullptr},  // an answer (no "_ask"): dropped without a trace
+    {true, 'RFID', nullptr},  // handed to the window, which ignores it
     {false, 'XYZW', "CLV_Window::MessageReceived\n"},
+    {false, 'DATA', "BMessage('DATA')"},
     {false, 'RFID', nullptr},
     {false, 'TICK', nullptr},
   };
