@@ -116,31 +116,29 @@ bool DateService::Enabled(const char* signature, const char* view) {
   return enabled;
 }
 
-status_t DateService::SetValue(const char* signature, const char* view, int32 value) {
-  BMessage request(B_SET_PROPERTY);
-  request.AddInt32("data", value);
-  request.AddSpecifier("Value");
-  request.AddSpecifier("View", view);
-  request.AddSpecifier("Window", int32(0));
+// Sends a script request to a program's first window: the transport's error, else the reply's.
+status_t DateService::Script(const char* signature, BMessage* request, const char* view) {
+  request->AddSpecifier("View", view);
+  request->AddSpecifier("Window", int32(0));
   BMessage reply;
-  status_t status = BMessenger(signature).SendMessage(&request, &reply, kScriptTimeout, kScriptTimeout);
+  status_t status = BMessenger(signature).SendMessage(request, &reply, kScriptTimeout, kScriptTimeout);
   int32 error = B_OK;
   if (status == B_OK && reply.FindInt32("error", &error) == B_OK)
     status = error;
   return status;
 }
 
+status_t DateService::SetValue(const char* signature, const char* view, int32 value) {
+  BMessage request(B_SET_PROPERTY);
+  request.AddInt32("data", value);
+  request.AddSpecifier("Value");
+  return Script(signature, &request, view);
+}
+
 status_t DateService::Invoke(const char* signature, const char* view) {
   BMessage request(B_EXECUTE_PROPERTY);
   request.AddSpecifier("Invoke");
-  request.AddSpecifier("View", view);
-  request.AddSpecifier("Window", int32(0));
-  BMessage reply;
-  status_t status = BMessenger(signature).SendMessage(&request, &reply, kScriptTimeout, kScriptTimeout);
-  int32 error = B_OK;
-  if (status == B_OK && reply.FindInt32("error", &error) == B_OK)
-    status = error;
-  return status;
+  return Script(signature, &request, view);
 }
 
 bool DateService::WaitForText(const char* signature, const char* view, const std::string& text) {

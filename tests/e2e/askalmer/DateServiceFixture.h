@@ -50,6 +50,7 @@ protected:
   bool Enabled(const char* signature, const char* view);
   status_t SetValue(const char* signature, const char* view, int32 value);
   status_t Invoke(const char* signature, const char* view);
+  status_t Script(const char* signature, BMessage* request, const char* view);
 
   // Waits until the text of a view reads so (a few seconds), and says what it read last.
   bool WaitForText(const char* signature, const char* view, const std::string& text);
