@@ -16,7 +16,7 @@ askalmer=${2:?$usage}
 client=${3:?$usage}
 close_window=${4:?$usage}
 shots=${5:?$usage}
-for tool in Xvfb xdotool xclip xwininfo import convert getfattr dbus-run-session stdbuf perl; do
+for tool in Xvfb xdotool xclip xwininfo import convert getfattr dbus-run-session perl; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -229,7 +229,7 @@ keys() {
 }
 
 start_calvoria() {
-  stdbuf -oL "$calvoria" >"$work/calvoria$1.out" 2>"$work/calvoria$1.err" &
+  "$calvoria" >"$work/calvoria$1.out" 2>"$work/calvoria$1.err" &
   cal_pid=$!
   wait_for "Calvoria showed no window" window_of Calvoria
   cal=$(window_of Calvoria)
