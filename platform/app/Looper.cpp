@@ -99,7 +99,7 @@ thread_id BLooper::Run()
 
 void BLooper::Loop()
 {
-  std::deque<BMessage*> batch;
+  std::deque<BMessage*>& batch = fBatch;
   while (!IsQuitting() && fQueue->TakeAll(&batch)) {
     while (!batch.empty()) {
       BMessage* message = batch.front();
@@ -119,6 +119,12 @@ void BLooper::Loop()
   }
   for (BMessage* message : batch)
     delete message;
+  batch.clear();
+}
+
+bool BLooper::MessagesWaiting() const
+{
+  return !fBatch.empty() || !fQueue->IsEmpty();
 }
 
 void BLooper::DispatchOne(BMessage* message)

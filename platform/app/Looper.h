@@ -3,6 +3,7 @@
 #include <Handler.h>
 #include <Locker.h>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -69,6 +70,9 @@ public:
   // Layer internals.
   BWindow* AsWindow() const { return fWindow; }
   BPrivate::LooperQueue* Queue() const { return fQueue.get(); }
+  // In the looper's thread: messages are still to be dispatched, whether still in the queue or
+  // already taken from it with the batch being dispatched.
+  bool MessagesWaiting() const;
 
 protected:
   // Called in the looper's thread, lock held, after each dispatched message: a window sends its
@@ -95,6 +99,7 @@ private:
   std::vector<BHandler*> fHandlers;
   BHandler* fPreferred = nullptr;
   BMessage* fCurrentMessage = nullptr;
+  std::deque<BMessage*> fBatch;  // taken from the queue, not yet dispatched (looper thread only)
   bool fDetached = false;
   BWindow* fWindow = nullptr;
   struct RunState;

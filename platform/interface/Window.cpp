@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/LooperQueue.h"
 #include "display/Canvas.h"
 #include "display/Display.h"
 #include "display/Events.h"
@@ -540,7 +539,7 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
       BMessage reply(B_REPLY);
       // Messages posted while handling earlier ones (a shortcut's, an invoked control's) are
       // still to come: the test waits for those too.
-      reply.AddBool("pending", fHost->NeedsUpdate() || fUpdatePosted || !Queue()->IsEmpty());
+      reply.AddBool("pending", fHost->NeedsUpdate() || fUpdatePosted || MessagesWaiting());
       message->SendReply(&reply);
       return;
     }
