@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-// Status codes: B_OK is zero, every error is negative. Codes that name an operating-system
-// condition carry that errno negated, so a failed system call maps with status_from_errno().
+// Status codes: B_OK is zero, every error is negative. A failed system call maps to the code of
+// its condition with status_from_errno(); a condition without a code of its own stays the negated
+// errno, which status_string() reads as the system's text.
 enum : int32_t {
   B_OK = 0,
   B_NO_ERROR = 0,
