@@ -24,6 +24,7 @@ public:
   void ReadyToRun() override
   {
     fReadyThread = find_thread(nullptr);
+    fLooperOfThread = BLooper::LooperForThread(fReadyThread);
     fScene(this);
   }
   void MessageReceived(BMessage* message) override
@@ -42,6 +43,7 @@ public:
 
   std::function<void(SceneApp*)> fScene;
   thread_id fReadyThread = -1;
+  BLooper* fLooperOfThread = nullptr;
   std::vector<uint32> fReceived;
   bool fAnswerWasReply = false;
   int fQuitAsked = 0;
@@ -72,6 +74,8 @@ TEST(Application, RunsOnTheCallingThreadUntilItQuits)
     EXPECT_TRUE(be_app_messenger.IsValid());
     EXPECT_EQ(app.Run(), self);
     EXPECT_EQ(app.fReadyThread, self);
+    EXPECT_EQ(app.fLooperOfThread, &app) << "the main thread runs the application's loop";
+    EXPECT_EQ(BLooper::LooperForThread(self), nullptr) << "and no loop once Run has returned";
     EXPECT_EQ(app.fReceived, std::vector<uint32>{'STOP'});
     EXPECT_EQ(app.fQuitAsked, 1);
   }
