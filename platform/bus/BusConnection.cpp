@@ -291,8 +291,11 @@ status_t BusConnection::Claim(const char* busName, bool exclusive, const std::ve
     status_t status = Run(job);
     if (status != B_OK)
       return status;
-    if (answer == kPrimaryOwner || answer == kAlreadyOwner || answer == kInQueue)
+    if (answer == kPrimaryOwner || answer == kAlreadyOwner || answer == kInQueue) {
+      std::lock_guard<std::mutex> guard(fLock);
+      fClaimed.push_back(name);
       return B_OK;
+    }
     // A frozen owner must not freeze this start too.
     status = Activate(busName, argv, kHandOverTimeout);
     if (status == B_OK) {
@@ -318,6 +321,7 @@ status_t BusConnection::Start()
 
 void BusConnection::Close()
 {
+  ReleaseNames();
   {
     std::lock_guard<std::mutex> guard(fLock);
     fStopping = true;
@@ -342,6 +346,27 @@ void BusConnection::Close()
   if (fWakeFd >= 0) {
     close(fWakeFd);
     fWakeFd = -1;
+  }
+}
+
+// The bus drops the names of a closed connection only once it notices the closed socket, some
+// time after the process ended; a program that quit would look running a little longer, and a
+// quick second start would try to hand over to it. Releasing them is answered once they are free.
+void BusConnection::ReleaseNames()
+{
+  std::vector<std::string> names;
+  {
+    std::lock_guard<std::mutex> guard(fLock);
+    names.swap(fClaimed);
+  }
+  for (const std::string& name : names) {
+    auto job = std::make_shared<Job>();
+    job->destination = kDBusName;
+    job->path = kDBusPath;
+    job->interface = kDBusInterface;
+    job->member = "ReleaseName";
+    job->append = [name](sd_bus_message* m) { return sd_bus_message_append(m, "s", name.c_str()); };
+    Run(job);
   }
 }
 

@@ -77,6 +77,7 @@ public:
   static constexpr bigtime_t kHandOverTimeout = 5000000;
   status_t Claim(const char* busName, bool exclusive, const std::vector<std::string>& argv, bool* handedOver);
   status_t Start();
+  // Gives up the claimed names first, so whoever learns of the end afterwards finds them free.
   void Close();
 
   bool IsConnected() const;
@@ -114,6 +115,7 @@ private:
   void Loop();
   void DrainJobs();
   void Disconnected(int error);
+  void ReleaseNames();
   void FailPending(status_t status);
   void Wake();
 
@@ -138,6 +140,7 @@ private:
   bool fRunning = false;
   bool fStopping = false;
   bool fConnected = false;
+  std::vector<std::string> fClaimed;  // well-known names owned or queued for
 };
 
 // A readable text for a D-Bus error and the status it stands for on this side.
