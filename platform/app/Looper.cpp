@@ -120,6 +120,10 @@ void BLooper::Loop()
   for (BMessage* message : batch)
     delete message;
   batch.clear();
+  // The queue is closed now; what is still in it would wait for a loop that is over (the
+  // application object outlives its loop), so its waiting senders get B_NO_REPLY at once.
+  fQueue->Close();
+  fQueue->Drain();
 }
 
 bool BLooper::MessagesWaiting() const

@@ -13,13 +13,16 @@ LooperQueue::~LooperQueue()
   Drain();
 }
 
-void LooperQueue::Push(BMessage* message)
+bool LooperQueue::Push(BMessage* message)
 {
   {
     std::lock_guard<std::mutex> guard(fMutex);
+    if (fClosed)
+      return false;
     fMessages.push_back(message);
   }
   fArrived.notify_one();
+  return true;
 }
 
 bool LooperQueue::TakeAll(std::deque<BMessage*>* batch)

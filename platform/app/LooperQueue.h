@@ -17,10 +17,11 @@ public:
   LooperQueue() = default;
   ~LooperQueue();
 
-  void Push(BMessage* message);  // takes ownership
+  // Queues the message (taking it); false, leaving it to the caller, once the queue is closed.
+  bool Push(BMessage* message);
   // Waits for messages (or Wake) and moves all of them into batch; false once woken for good.
   bool TakeAll(std::deque<BMessage*>* batch);
-  // Makes TakeAll return false from now on.
+  // Makes TakeAll return false and Push refuse from now on.
   void Close();
   // Deletes what is still queued (each message answers a waiting sender B_NO_REPLY).
   void Drain();

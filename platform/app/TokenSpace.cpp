@@ -124,10 +124,14 @@ status_t TokenSpace::Post(int32 looperToken, int32 handlerToken, BMessage* messa
       if (handlerToken == B_NULL_TOKEN)
         handlerToken = B_PREFERRED_TOKEN;
       BMessageAccess::MarkDelivered(message, handlerToken);
-      if (entry.port != nullptr)
+      if (entry.port != nullptr) {
         dropped = entry.port->Push(message);
-      else
-        entry.queue->Push(message);
+      } else if (!entry.queue->Push(message)) {
+        // The looper has quit: the sender learns it from the status, not from a B_NO_REPLY.
+        BMessageAccess::DropReplyDuty(message);
+        dropped = message;
+        status = B_BAD_PORT_ID;
+      }
     }
   }
   // Outside the lock: deleting a message may itself send (B_NO_REPLY).

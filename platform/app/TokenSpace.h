@@ -38,7 +38,8 @@ public:
   void SetHandlerLooper(int32 handlerToken, int32 looperToken);
 
   // Queues message for the handler (or the preferred handler) of the looper, or hands it to the
-  // reply port with that token. Takes ownership of message in every case.
+  // reply port with that token. Takes ownership of message in every case. B_BAD_PORT_ID also
+  // for a looper whose loop has quit (its object may still be there).
   status_t Post(int32 looperToken, int32 handlerToken, BMessage* message);
   status_t Check(int32 looperToken, int32 handlerToken) const;
   // The handler a queued message goes to (null for the preferred one, or when it is gone).

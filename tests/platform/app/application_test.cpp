@@ -4,6 +4,7 @@
 #include <Messenger.h>
 #include <OS.h>
 
+
 #include <TestHome.h>
 
 #include <gtest/gtest.h>
@@ -137,6 +138,36 @@ TEST(Application, ASignatureThatIsNotAnApplicationsIsRefused)
     EXPECT_EQ(app.Run(), B_BAD_VALUE);
     EXPECT_EQ(be_app, nullptr);
   }
+}
+
+// A synchronous send that the application will never handle must not wait for ever: sent after
+// its loop ended (the object still there), or waiting in its queue when the loop ends.
+TEST(Application, ASendThatTheEndedLoopWillNotHandleIsAnsweredAtOnce)
+{
+  constexpr bigtime_t kDeadline = 20000000;  // only so that the fault fails instead of hanging
+  status_t queuedStatus = B_ERROR;
+  BMessage queuedReply;
+  std::thread sender;
+  SceneApp app([&](SceneApp* app) {
+    sender = std::thread([&] {
+      BMessage ping('PING');
+      queuedStatus = be_app_messenger.SendMessage(&ping, &queuedReply, B_INFINITE_TIMEOUT, kDeadline);
+    });
+    // Quit once the ping is queued behind the message being handled: the loop ends without it.
+    ASSERT_TRUE(WaitFor([app] { return app->MessagesWaiting(); }));
+    app->Quit();
+  });
+  app.Run();
+  sender.join();
+  EXPECT_EQ(queuedStatus, B_OK);
+  EXPECT_EQ(queuedReply.what, B_NO_REPLY);
+  EXPECT_EQ(app.fReceived, std::vector<uint32>{}) << "the ping must not be handled after the quit";
+
+  BMessage late('LATE');
+  BMessage reply;
+  EXPECT_EQ(be_app_messenger.SendMessage(&late, &reply, B_INFINITE_TIMEOUT, kDeadline), B_BAD_PORT_ID);
+  EXPECT_EQ(be_app_messenger.SendMessage('LATE'), B_BAD_PORT_ID);
+  EXPECT_EQ(app.PostMessage('LATE'), B_BAD_PORT_ID);
 }
 
 }  // namespace
