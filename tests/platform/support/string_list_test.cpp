@@ -2,6 +2,7 @@
 #include <Locker.h>
 #include <String.h>
 
+#include <TestHome.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -67,17 +68,22 @@ TEST(BLockerTest, RecursiveAndExclusiveAcrossThreads)
   ASSERT_TRUE(lock.Lock());
   ASSERT_TRUE(lock.Lock());
   EXPECT_EQ(lock.CountLocks(), 2);
+  std::atomic<bool> otherTried{false};
   std::atomic<bool> otherGotIt{false};
   std::thread other([&] {
     EXPECT_EQ(lock.LockWithTimeout(20000), B_TIMED_OUT);
     EXPECT_FALSE(lock.IsLocked());
+    otherTried = true;
     lock.Lock();
     otherGotIt = true;
     lock.Unlock();
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Held until the other thread has given up waiting, however late it started.
+  EXPECT_TRUE(WaitFor([&] { return otherTried.load(); }));
   lock.Unlock();
-  EXPECT_FALSE(otherGotIt.load());  // still held once
+  EXPECT_TRUE(lock.IsLocked());  // still held once
+  EXPECT_EQ(lock.CountLocks(), 1);
+  EXPECT_FALSE(otherGotIt.load());
   lock.Unlock();
   other.join();
   EXPECT_TRUE(otherGotIt.load());
