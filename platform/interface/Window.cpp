@@ -196,10 +196,12 @@ void BWindow::Show()
     }
     start = !fRunning;
     fRunning = true;
+    // Before Run(): once the thread runs, the window may quit and be deleted at any moment
+    // (an alert answered at once), so nothing of it is touched after Run().
+    ScheduleUpdate();
   }
   if (start)
     Run();
-  ScheduleUpdate();
 }
 
 void BWindow::Hide()
