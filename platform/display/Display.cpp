@@ -64,8 +64,9 @@ void Display::UnregisterWindow(int32 id)
   fBackend->DestroyWindow(id);
   std::lock_guard<std::mutex> lock(fLock);
   fWindows.erase(id);
-  if (fActive == id)
-    fActive = -1;
+  // Only if it is still this window: the display thread may have activated another meanwhile.
+  int32 active = id;
+  fActive.compare_exchange_strong(active, -1);
 }
 
 void Display::SetShown(int32 id, bool shown)

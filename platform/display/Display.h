@@ -8,6 +8,7 @@
 #include <Messenger.h>
 #include <Point.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -69,5 +70,5 @@ private:
   std::map<int32, WindowEntry> fWindows;
   int32 fNextID = 1;
   uint32 fModifiers = 0;
-  int32 fActive = -1;
+  std::atomic<int32> fActive{-1};  // set by the display thread, cleared by a closing window
 };
