@@ -148,6 +148,9 @@ private:
   Uint32 fWakeEvent = 0;
   std::atomic<bool> fStop{false};
   std::atomic<bool> fWakePending{false};
+  // A wake-up from another thread must not overlap SDL_Quit, nor come after it.
+  std::mutex fWakeLock;
+  bool fSDLDone = false;  // guarded by fWakeLock
 
   std::mutex fTaskLock;
   std::deque<std::function<void()>> fTasks;
@@ -231,6 +234,10 @@ void SDLDisplayBackend::Run(std::promise<std::string>* started)
     RunTasks();
     PresentAll();
   }
+  {
+    std::lock_guard<std::mutex> lock(fWakeLock);
+    fSDLDone = true;
+  }
   for (auto& [id, window] : fWindows) {
     if (window.sdl != nullptr)
       SDL_DestroyWindow(window.sdl);
@@ -242,6 +249,9 @@ void SDLDisplayBackend::Run(std::promise<std::string>* started)
 void SDLDisplayBackend::Wake()
 {
   if (fWakePending.exchange(true))
+    return;
+  std::lock_guard<std::mutex> lock(fWakeLock);
+  if (fSDLDone)
     return;
   SDL_Event event;
   memset(&event, 0, sizeof(event));
