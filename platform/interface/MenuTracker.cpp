@@ -144,9 +144,7 @@ void MenuTracker::Choose(BMenuItem* item) {
   BMenu* menu = item->Menu();
   if (menu && menu->IsRadioMode())
     item->SetMarked(true);
-  if (fOptions.deliver)
-    item->Invoke();
-  CloseAll();
+  CloseAll();  // the item is invoked once every level is closed (Finish)
 }
 
 void MenuTracker::CloseAll() {
@@ -220,12 +218,17 @@ void MenuTracker::Finish(std::unique_lock<std::mutex>& lock) {
   auto self = shared_from_this();  // the chain's reference may be the last one
   fClosed = true;
   BMenu* doomed = fOptions.autoDelete ? fRoot : nullptr;
+  BMenuItem* chosen = fOptions.deliver ? fChosen : nullptr;
   lock.unlock();
   {
     std::lock_guard<std::mutex> guard(Chain().lock);
     if (Chain().tracker.get() == this)
       Chain().tracker.reset();
   }
+  // Only now that no popup thread holds a menu of the chain: the target may change the items at
+  // once (mark one, rename one) from its own thread.
+  if (chosen != nullptr)
+    chosen->Invoke();
   fClosedSignal.notify_all();
   delete doomed;
 }
