@@ -1,13 +1,13 @@
 #include "CLV_Application.h"
 
-#include "CLV_Window.h"
-#include "ControlMessages.h"
-#include "WindowCodes.h"
-
 #include <AppDefs.h>
 #include <Message.h>
 
 #include <cstdio>
+
+#include "CLV_Window.h"
+#include "ControlMessages.h"
+#include "WindowCodes.h"
 
 CLV_Application::CLV_Application() : BApplication(kSignature, B_SINGLE_LAUNCH, nullptr)
 {

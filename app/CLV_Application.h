@@ -9,14 +9,14 @@ class CLV_Window;
 // The application object: makes and shows the main window and hands it the few messages that
 // reach the application instead (the clock's 'CTIM', a day cell's 'NDAY', date requests).
 class CLV_Application : public BApplication {
-public:
+ public:
   static constexpr const char* kSignature = "application/x-vnd.KZ-Calvoria";
 
   CLV_Application();
 
   void MessageReceived(BMessage* message) override;
 
-private:
+ private:
   // Has the window's handler run on this message, in the window's thread.
   void HandToWindow(BMessage* message);
 

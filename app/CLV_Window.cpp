@@ -1,5 +1,14 @@
 #include "CLV_Window.h"
 
+#include <Button.h>
+#include <MenuField.h>
+#include <Message.h>
+#include <OS.h>
+#include <View.h>
+
+#include <cstdio>
+#include <cstring>
+
 #include "KZLangMenu.h"
 #include "Labels.h"
 #include "LookForVEvents.h"
@@ -10,18 +19,9 @@
 #include "TimeView.h"
 #include "WindowCodes.h"
 
-#include <Button.h>
-#include <MenuField.h>
-#include <Message.h>
-#include <OS.h>
-#include <View.h>
-
-#include <cstdio>
-#include <cstring>
-
 CLV_Window::CLV_Window(BRect frame)
-  : BWindow(frame, "Calvoria", B_DOCUMENT_WINDOW,
-      B_QUIT_ON_WINDOW_CLOSE | B_NOT_ZOOMABLE | B_NOT_RESIZABLE, B_CURRENT_WORKSPACE)
+    : BWindow(frame, "Calvoria", B_DOCUMENT_WINDOW, B_QUIT_ON_WINDOW_CLOSE | B_NOT_ZOOMABLE | B_NOT_RESIZABLE,
+              B_CURRENT_WORKSPACE)
 {
   fRequest = new BMessage();
   fMarkups = STMarkups::getSTMarkups();
@@ -54,8 +54,7 @@ CLV_Window::CLV_Window(BRect frame)
     MoveTo(stored.LeftTop());
   }
   BRect bounds = Bounds();
-  printf(" window bounds: %.0f %.0f %.0f %.0f\n", bounds.left, bounds.top, bounds.right,
-    bounds.bottom);
+  printf(" window bounds: %.0f %.0f %.0f %.0f\n", bounds.left, bounds.top, bounds.right, bounds.bottom);
 
   fBackView = new BView(bounds, "bView", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
   fBackView->SetViewColor(232, 232, 232);
@@ -68,7 +67,7 @@ CLV_Window::CLV_Window(BRect frame)
   float left = bounds.left;
   float top = bounds.top;
   fMenuField = new BMenuField(BRect(left + 18, 12, left + 36, 34), "menMF", "", fMainMenu, true,
-    B_FOLLOW_LEFT, B_WILL_DRAW | B_NAVIGABLE);
+                              B_FOLLOW_LEFT, B_WILL_DRAW | B_NAVIGABLE);
   fMenuField->SetDivider(0);
   fMenuField->SetAlignment(B_ALIGN_LEFT);
   fBackView->AddChild(fMenuField);
@@ -76,7 +75,7 @@ CLV_Window::CLV_Window(BRect frame)
   fMainMenu->SetFontSize(12);
 
   fClipButton = new BButton(BRect(left + 5, top + 47, left + 42, top + 60), "clip", getLabel(6),
-    new BMessage(kMsgClip), B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
+                            new BMessage(kMsgClip), B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
   fBackView->AddChild(fClipButton);
   fClipButton->SetFontSize(10);
   fClipButton->ResizeTo(37, 22);

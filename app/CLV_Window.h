@@ -26,7 +26,7 @@ class TimeView;
 // a time field has the focus. It serves the date requests of other programs: it presets the
 // panel from a request, and answers, cancels or broadcasts the panel's date and time.
 class CLV_Window : public BWindow {
-public:
+ public:
   static constexpr float MIN_W = 320;
   static constexpr float MAX_W = 520;
   static constexpr float MIN_H = 76;
@@ -59,7 +59,7 @@ public:
   // Relabels the controls after a language change.
   virtual void ReplaceLabel();
 
-private:
+ private:
   void BuildMenu();
   BMenu* BuildMarkDaysMenu();
   BMenu* BuildHtmlMenu();

@@ -1,7 +1,14 @@
 // The window's command table and the commands of the menu that are not view settings.
 
-#include "CLV_Window.h"
+#include <AppDefs.h>
+#include <Button.h>
+#include <FileManager.h>
+#include <MenuItem.h>
+#include <Message.h>
 
+#include <cstdio>
+
+#include "CLV_Window.h"
 #include "ControlMessages.h"
 #include "DoError.h"
 #include "KZLangMenu.h"
@@ -13,14 +20,6 @@
 #include "TDStringView.h"
 #include "TDView.h"
 #include "WindowCodes.h"
-
-#include <AppDefs.h>
-#include <Button.h>
-#include <FileManager.h>
-#include <MenuItem.h>
-#include <Message.h>
-
-#include <cstdio>
 
 void CLV_Window::MessageReceived(BMessage* message)
 {
@@ -136,11 +135,11 @@ void CLV_Window::ToggleMarkDays(uint32 code)
     BMenuItem* CLV_Window::*item;
   };
   static const Toggle kToggles[] = {
-    {kMsgShowGlobals, &Prefs::days_global, &CLV_Window::fGlobalsItem},
-    {kMsgShowLocals, &Prefs::days_local, &CLV_Window::fLocalsItem},
-    {kMsgShowUsers, &Prefs::days_user, &CLV_Window::fUsersItem},
-    {kMsgShowEvents, &Prefs::days_event, &CLV_Window::fEventsItem},
-    {kMsgShowWorkfree, &Prefs::days_workfree, &CLV_Window::fWorkfreeItem},
+      {kMsgShowGlobals, &Prefs::days_global, &CLV_Window::fGlobalsItem},
+      {kMsgShowLocals, &Prefs::days_local, &CLV_Window::fLocalsItem},
+      {kMsgShowUsers, &Prefs::days_user, &CLV_Window::fUsersItem},
+      {kMsgShowEvents, &Prefs::days_event, &CLV_Window::fEventsItem},
+      {kMsgShowWorkfree, &Prefs::days_workfree, &CLV_Window::fWorkfreeItem},
   };
   for (const Toggle& toggle : kToggles) {
     if (toggle.code != code)

@@ -1,13 +1,13 @@
 // What the window hands to the desktop: the broadcast of an answer, the clipboard text.
 
-#include "CLV_Window.h"
-
 #include <Alert.h>
 #include <Clipboard.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
 #include <Roster.h>
 #include <TypeConstants.h>
+
+#include "CLV_Window.h"
 
 void CLV_Window::BroadcastAnswer(BMessage* answer)
 {
@@ -18,7 +18,7 @@ void CLV_Window::CopyToClipboard(const BString& text)
 {
   if (be_clipboard->IsLocked()) {
     BAlert* alert = new BAlert("err", "Clipbord is Locked.. oops\n", " Autch ", nullptr, nullptr,
-      B_WIDTH_AS_USUAL, B_INFO_ALERT);
+                               B_WIDTH_AS_USUAL, B_INFO_ALERT);
     alert->SetShortcut(0, B_ENTER);
     alert->Go();
     be_clipboard->Unlock();

@@ -1,7 +1,15 @@
 // The window's menu, its settings commands and the month views of the size modes.
 
-#include "CLV_Window.h"
+#include <AppDefs.h>
+#include <Menu.h>
+#include <MenuField.h>
+#include <MenuItem.h>
+#include <Message.h>
+#include <Node.h>
 
+#include <cstdio>
+
+#include "CLV_Window.h"
 #include "ControlMessages.h"
 #include "KZLangMenu.h"
 #include "Labels.h"
@@ -13,15 +21,6 @@
 #include "TimeView.h"
 #include "WindowCodes.h"
 
-#include <AppDefs.h>
-#include <Menu.h>
-#include <MenuField.h>
-#include <MenuItem.h>
-#include <Message.h>
-#include <Node.h>
-
-#include <cstdio>
-
 namespace {
 
 BMessage* MenuMessage(int32 id)
@@ -31,8 +30,7 @@ BMessage* MenuMessage(int32 id)
   return message;
 }
 
-BMenuItem* AddMarkedItem(BMenu* menu, const char* label, BMessage* message, char shortcut,
-  bool marked)
+BMenuItem* AddMarkedItem(BMenu* menu, const char* label, BMessage* message, char shortcut, bool marked)
 {
   BMenuItem* item = new BMenuItem(label, message, shortcut);
   item->SetMarked(marked);
@@ -67,7 +65,7 @@ void CLV_Window::BuildMenu()
   BString markDaysPath = STMarkups::DefaultFilePath();
   BNode markDaysFile(markDaysPath.String());
   printf("FILE_MARKDAYS check: %ld [%s]\n", static_cast<long>(markDaysFile.InitCheck()),
-    markDaysPath.String());
+         markDaysPath.String());
 
   if (fMarkups != nullptr) {
     fMainMenu->AddSeparatorItem();
@@ -90,20 +88,20 @@ void CLV_Window::BuildMenu()
 BMenu* CLV_Window::BuildMarkDaysMenu()
 {
   printf(" We have %ld userdays | status: %d\n", static_cast<long>(fMarkups->Users()),
-    fPrefs != nullptr && fPrefs->days_user ? 1 : 0);
+         fPrefs != nullptr && fPrefs->days_user ? 1 : 0);
   BMenu* menu = new BMenu(getLabel(31), B_ITEMS_IN_COLUMN);
   auto shown = [this](bool Prefs::*setting) { return fPrefs != nullptr && fPrefs->*setting; };
   fGlobalsItem = AddMarkedItem(menu, CountLabel(fMarkups->Globals(), 35).String(),
-    new BMessage(kMsgShowGlobals), 'G', shown(&Prefs::days_global));
-  fLocalsItem = AddMarkedItem(menu, CountLabel(fMarkups->Locals(), 36).String(),
-    new BMessage(kMsgShowLocals), 'L', shown(&Prefs::days_local));
-  fUsersItem = AddMarkedItem(menu, CountLabel(fMarkups->Users(), 37).String(),
-    new BMessage(kMsgShowUsers), 'U', shown(&Prefs::days_user));
-  fEventsItem = AddMarkedItem(menu, CountLabel(fMarkups->Events(), 38).String(),
-    new BMessage(kMsgShowEvents), 'Z', shown(&Prefs::days_event));
+                               new BMessage(kMsgShowGlobals), 'G', shown(&Prefs::days_global));
+  fLocalsItem = AddMarkedItem(menu, CountLabel(fMarkups->Locals(), 36).String(), new BMessage(kMsgShowLocals),
+                              'L', shown(&Prefs::days_local));
+  fUsersItem = AddMarkedItem(menu, CountLabel(fMarkups->Users(), 37).String(), new BMessage(kMsgShowUsers),
+                             'U', shown(&Prefs::days_user));
+  fEventsItem = AddMarkedItem(menu, CountLabel(fMarkups->Events(), 38).String(), new BMessage(kMsgShowEvents),
+                              'Z', shown(&Prefs::days_event));
   fEventsItem->SetEnabled(fMarkups->HasEventsFolder());
   fWorkfreeItem = AddMarkedItem(menu, CountLabel(fMarkups->WorkFree(), 39).String(),
-    new BMessage(kMsgShowWorkfree), 'W', shown(&Prefs::days_workfree));
+                                new BMessage(kMsgShowWorkfree), 'W', shown(&Prefs::days_workfree));
   menu->AddSeparatorItem();
   fOpenItem = new BMenuItem(getLabel(32), new BMessage(kMsgOpenMarkDays), 'O');
   menu->AddItem(fOpenItem);
@@ -190,7 +188,7 @@ void CLV_Window::SetSettings(BMessage* message)
     }
     fPrefs->Save();
     printf("expand:%d | tripleView:%d | evnt resize? \n", fPrefs->show_expand ? 1 : 0,
-      fPrefs->triple_preview ? 1 : 0);
+           fPrefs->triple_preview ? 1 : 0);
   }
   fMenuField->MakeFocus(false);
 }
@@ -244,26 +242,23 @@ void CLV_Window::AddMonViews()
   Lock();
   if (triple) {
     float third = bounds.Width() / 3;
-    fPrevMonth = new MonView(BRect(bounds.left, top, third, bounds.bottom), "pMon", year, 8, 0,
-      false);
+    fPrevMonth = new MonView(BRect(bounds.left, top, third, bounds.bottom), "pMon", year, 8, 0, false);
     fBackView->AddChild(fPrevMonth);
-    fThisMonth = new MonView(BRect(third + 1, top, 2 * third, bounds.bottom), "tMon", year, month,
-      day, false);
+    fThisMonth =
+        new MonView(BRect(third + 1, top, 2 * third, bounds.bottom), "tMon", year, month, day, false);
     fBackView->AddChild(fThisMonth);
-    fNextMonth = new MonView(BRect(2 * third + 1, top, bounds.right, bounds.bottom), "nMon", year,
-      10, 0, false);
+    fNextMonth =
+        new MonView(BRect(2 * third + 1, top, bounds.right, bounds.bottom), "nMon", year, 10, 0, false);
     fBackView->AddChild(fNextMonth);
   } else {
-    fThisMonth = new MonView(BRect(3, top, MIN_W - 3, bounds.bottom), "tMon", year, month, day,
-      false);
+    fThisMonth = new MonView(BRect(3, top, MIN_W - 3, bounds.bottom), "tMon", year, month, day, false);
     fThisMonth->fTextOffset = 10;
     fBackView->AddChild(fThisMonth);
   }
 
   BRect frame = fThisMonth->Frame();
   if (fClock == nullptr) {
-    fClock = new TimeView(frame, "tZeit", hour, minute, fThisMonth->fTextOffset,
-      fPrefs->time_style);
+    fClock = new TimeView(frame, "tZeit", hour, minute, fThisMonth->fTextOffset, fPrefs->time_style);
     fClock->fAmMode = fPrefs->time_style;
     fBackView->AddChild(fClock);
     fClock->Hide();

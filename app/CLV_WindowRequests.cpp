@@ -1,8 +1,13 @@
 // Serving the date requests of other programs: taking one over, presetting the panel, the
 // three kinds of answer, and the panel's date as clipboard text.
 
-#include "CLV_Window.h"
+#include <Button.h>
+#include <Message.h>
 
+#include <cstdio>
+#include <ctime>
+
+#include "CLV_Window.h"
 #include "DateAnswer.h"
 #include "Labels.h"
 #include "Prefs.h"
@@ -12,12 +17,6 @@
 #include "TimeView.h"
 #include "TwelveHour.h"
 #include "WindowCodes.h"
-
-#include <Button.h>
-#include <Message.h>
-
-#include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -72,7 +71,7 @@ void CLV_Window::ResetMDateView(BMessage* request)
   if (request != nullptr) {
     request->FindBool("_onlyTime", &onlyTime);
     printf("clv Win:  vi->fNurTime :%d | %d\n", fPanel != nullptr && fPanel->fNurTime ? 1 : 0,
-      onlyTime ? 1 : 0);
+           onlyTime ? 1 : 0);
   }
   bool resetToNow = request == nullptr;
   if (request != nullptr) {
@@ -80,8 +79,7 @@ void CLV_Window::ResetMDateView(BMessage* request)
     request->PrintToStream();
     int64 preset = 0;
     request->FindInt64("_presetTime", &preset);
-    printf("::%x::%lld:: income time found\n", static_cast<unsigned>(preset),
-      static_cast<long long>(preset));
+    printf("::%x::%lld:: income time found\n", static_cast<unsigned>(preset), static_cast<long long>(preset));
     // Only the low 32 bits count: the protocol's time value is a signed 32-bit number.
     fTime = static_cast<time_t>(static_cast<int32>(preset));
   } else {
@@ -178,7 +176,8 @@ void CLV_Window::DateToClipboard()
   time_t when = static_cast<time_t>(AnswerTimeOf(time));
   struct tm local;
   size_t length = localtime_r(&when, &local) != nullptr
-    ? strftime(converted, sizeof(converted), "%Y/%m/%d %H:%M", &local) : 0;
+                      ? strftime(converted, sizeof(converted), "%Y/%m/%d %H:%M", &local)
+                      : 0;
   printf(" suc :%ld Zeichen \n", static_cast<long>(length));
   BString text = ClipboardText(time);
   printf("2clip: '%s'\n", text.String());

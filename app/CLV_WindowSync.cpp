@@ -1,18 +1,17 @@
 // Keeping the entry panel, the month views and the clock in step: the panel's field values are
 // the one source of truth, a picked day or clock time is written into the panel.
 
-#include "CLV_Window.h"
+#include <Message.h>
 
+#include <cstdio>
+
+#include "CLV_Window.h"
 #include "MonView.h"
 #include "Prefs.h"
 #include "TDStringView.h"
 #include "TDView.h"
 #include "TimeView.h"
 #include "TwelveHour.h"
-
-#include <Message.h>
-
-#include <cstdio>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "DateAnswer.h"
 
-#include "WindowCodes.h"
-
 #include <cstdio>
 #include <ctime>
+
+#include "WindowCodes.h"
 
 int64 AnswerTimeOf(const PanelTime& time)
 {
@@ -21,7 +21,7 @@ int64 AnswerTimeOf(const PanelTime& time)
 }
 
 BMessage BuildDateAnswer(int32 kind, const PanelTime& time, const BMessage& lastRequest,
-  const BMessenger& target, const void* itor)
+                         const BMessenger& target, const void* itor)
 {
   BMessage answer(kMsgDateRequest);
   answer.AddInt64(">time", 0);
@@ -70,7 +70,7 @@ BString ClipboardText(const PanelTime& time)
 {
   char text[64];
   snprintf(text, sizeof(text), "%ld/%02ld/%02ld %02ld:%02ld", static_cast<long>(time.year),
-    static_cast<long>(time.month), static_cast<long>(time.day), static_cast<long>(time.hour),
-    static_cast<long>(time.minute));
+           static_cast<long>(time.month), static_cast<long>(time.day), static_cast<long>(time.hour),
+           static_cast<long>(time.minute));
   return BString(text);
 }

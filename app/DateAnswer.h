@@ -23,7 +23,7 @@ int64 AnswerTimeOf(const PanelTime& time);
 // "_TargetMsg" when lastRequest holds them, ">target", ">stype", ">state", "_resetPtr"
 // (cancels only). A cancel carries no usable time: its values are all 0.
 BMessage BuildDateAnswer(int32 kind, const PanelTime& time, const BMessage& lastRequest,
-  const BMessenger& target, const void* itor);
+                         const BMessenger& target, const void* itor);
 
 // "%ld/%02ld/%02ld %02ld:%02ld", the text the clipboard receives (2024/03/07 09:05).
 BString ClipboardText(const PanelTime& time);

@@ -15,7 +15,7 @@ void DoError(const char* text)
   char buffer[2048];
   snprintf(buffer, sizeof(buffer), "CLV_App %s", text != nullptr ? text : "");
   BAlert* alert = new (std::nothrow)
-    BAlert("Autsch", buffer, " Outch ", nullptr, nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT);
+      BAlert("Autsch", buffer, " Outch ", nullptr, nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT);
   if (alert == nullptr) {
     printf("Outch: '%s'...\n", buffer);
     return;
@@ -29,6 +29,7 @@ const char* AboutText()
   // The platform's name and "Version: " run together on the second line.
   return "...can used by any App..\n "
          "Linux"
-         "Version: " CLV_VERSION " (Date Service / Calendar)"
+         "Version: " CLV_VERSION
+         " (Date Service / Calendar)"
          "\n  c/o: calvoria@example.org";
 }

@@ -9,7 +9,7 @@ enum : uint32 {
   kMsgClip = '2CLP',
   kMsgDateRequest = '_EST',
   kMsgDump = 'DATA',
-  kMsgNewPickedDay = 'NDAY',   // "_day", "_mon", "_year" from a day cell
+  kMsgNewPickedDay = 'NDAY',  // "_day", "_mon", "_year" from a day cell
   kMsgIgnoredRfid = 'RFID',
   kMsgOpenMarkDays = 'oMDf',
   kMsgReloadMarkDays = 'rMDf',

@@ -1,6 +1,6 @@
-#include "CLV_Application.h"
-
 #include <cstdio>
+
+#include "CLV_Application.h"
 
 int main(int, char**)
 {

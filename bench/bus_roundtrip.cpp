@@ -9,8 +9,11 @@
 #include <Messenger.h>
 #include <OS.h>
 #include <Roster.h>
-
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,12 +24,8 @@
 #include <cstring>
 #include <future>
 #include <mutex>
-#include <spawn.h>
 #include <string>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -45,7 +44,7 @@ std::string EchoSignature(int i)
 
 // The other programs: each answers pings and broadcast calls to their return address.
 class EchoApp : public BApplication {
-public:
+ public:
   explicit EchoApp(const char* signature) : BApplication(signature, B_MULTIPLE_LAUNCH, nullptr) {}
   void MessageReceived(BMessage* message) override
   {
@@ -60,7 +59,7 @@ public:
 
 // This program's application: counts the answers to broadcasts.
 class BenchApp : public BApplication {
-public:
+ public:
   explicit BenchApp(status_t* status) : BApplication(kSelf, B_MULTIPLE_LAUNCH, status) {}
   void MessageReceived(BMessage* message) override
   {
@@ -81,7 +80,7 @@ public:
     return fArrived.wait_for(guard, std::chrono::seconds(10), [&] { return fAcks >= count; });
   }
 
-private:
+ private:
   std::mutex fLock;
   std::condition_variable fArrived;
   int fAcks = 0;
@@ -90,8 +89,7 @@ private:
 pid_t Spawn(const std::vector<std::string>& args)
 {
   std::vector<char*> argv;
-  for (const std::string& arg : args)
-    argv.push_back(const_cast<char*>(arg.c_str()));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   pid_t pid = -1;
   return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
@@ -99,7 +97,7 @@ pid_t Spawn(const std::vector<std::string>& args)
 
 // A dbus-daemon of our own; DBUS_SESSION_BUS_ADDRESS points at it.
 class OwnBus {
-public:
+ public:
   OwnBus()
   {
     int pipeFds[2];
@@ -132,7 +130,7 @@ public:
   }
   bool IsUp() const { return fUp; }
 
-private:
+ private:
   pid_t fPid = -1;
   bool fUp = false;
 };
@@ -241,11 +239,9 @@ int main(int argc, char** argv)
     fprintf(stderr, "bench_bus_roundtrip: the application did not start\n");
     return 1;
   }
-  for (int i = 0; i < kListeners; i++)
-    world.echoes.push_back(Spawn({path, "--echo", EchoSignature(i)}));
+  for (int i = 0; i < kListeners; i++) world.echoes.push_back(Spawn({path, "--echo", EchoSignature(i)}));
   bool running = true;
-  for (int i = 0; i < kListeners; i++)
-    running = running && WaitRunning(EchoSignature(i));
+  for (int i = 0; i < kListeners; i++) running = running && WaitRunning(EchoSignature(i));
   if (running) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,13 +1,6 @@
 // Exporting a whole year as the two-months-a-row page: twelve month pictures and the page, with
 // a mark-day file of 10,000 lines. Runs in a private home; the file manager is a no-op stand-in.
-#include "HtmlCalendar.h"
-#include "KZLabel.h"
-#include "Labels.h"
-#include "Prefs.h"
-#include "STMarkups.h"
-
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,10 +12,17 @@
 #include <random>
 #include <string>
 
+#include "HtmlCalendar.h"
+#include "KZLabel.h"
+#include "Labels.h"
+#include "Prefs.h"
+#include "STMarkups.h"
+
 namespace {
 
 // 10,000 lines: dated days over a few years, yearly memos, and expansion lines of regions.
-void WriteMarkDays(const std::string& path) {
+void WriteMarkDays(const std::string& path)
+{
   std::ofstream out(path);
   std::mt19937 random(7);
   const char* codes[] = {"enUS", "deDE", "frFR", "user", "wfre"};
@@ -47,8 +47,9 @@ void WriteMarkDays(const std::string& path) {
 }
 
 class PrivateHome {
-public:
-  PrivateHome() {
+ public:
+  PrivateHome()
+  {
     char pattern[] = "/tmp/clv-bench-XXXXXX";
     fRoot = mkdtemp(pattern);
     setenv("HOME", fRoot.c_str(), 1);
@@ -63,11 +64,12 @@ public:
   }
   ~PrivateHome() { std::filesystem::remove_all(fRoot); }
 
-private:
+ private:
   std::string fRoot;
 };
 
-void BM_ExportYearPage(benchmark::State& state) {
+void BM_ExportYearPage(benchmark::State& state)
+{
   PrivateHome home;
   KZLabel::getKZLabel("Calvoria")->MirrorList(eLabel);
   Prefs::getSTPrefs()->HtmModus = kYearPage;
@@ -78,8 +80,7 @@ void BM_ExportYearPage(benchmark::State& state) {
   const int saved = dup(STDOUT_FILENO);
   const int null = open("/dev/null", O_WRONLY);
   dup2(null, STDOUT_FILENO);
-  for (auto _ : state)
-    export_html_calendar(2026, 5);
+  for (auto _ : state) export_html_calendar(2026, 5);
   fflush(stdout);
   dup2(saved, STDOUT_FILENO);
   close(null);

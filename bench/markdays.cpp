@@ -2,8 +2,8 @@
 // rebuild of the month view asks: for each of 31 days IsEventDay, IsMarkDay and GetMarkText.
 #include <Prefs.h>
 #include <STMarkups.h>
-
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,13 +13,11 @@
 #include <random>
 #include <string>
 
-#include <unistd.h>
-
 namespace {
 
 // A private home for the registry and its settings, removed at exit.
 class BenchHome {
-public:
+ public:
   BenchHome()
   {
     std::string pattern = (std::filesystem::temp_directory_path() / "markdays-bench-XXXXXX").string();
@@ -33,7 +31,7 @@ public:
   ~BenchHome() { std::filesystem::remove_all(fRoot); }
   const std::string& Root() const { return fRoot; }
 
-private:
+ private:
   std::string fRoot;
 };
 
@@ -65,8 +63,7 @@ std::string MakeFile(int lines)
     else if (kind < 5)
       fprintf(file, "[HD][ever/%02d/%02d][Yearly %d][%s]\n", month, day, i, codes[random() % 6]);
     else
-      fprintf(file, "[HD][%04d/%02d/%02d][Day number %d][%s]\n", year, month, day, i,
-              codes[random() % 6]);
+      fprintf(file, "[HD][%04d/%02d/%02d][Day number %d][%s]\n", year, month, day, i, codes[random() % 6]);
   }
   fclose(file);
   return path;

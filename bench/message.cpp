@@ -1,6 +1,5 @@
 // Flattening and reading back messages: a typical one, and wide ones as a peer could send.
 #include <Message.h>
-
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -1,9 +1,5 @@
 #include "DayView.h"
 
-#include "DayColors.h"
-#include "Labels.h"
-#include "STMarkups.h"
-
 #include <Alert.h>
 #include <Application.h>
 #include <CalendarMath.h>
@@ -17,6 +13,10 @@
 
 #include <cstdio>
 
+#include "DayColors.h"
+#include "Labels.h"
+#include "STMarkups.h"
+
 using namespace daycolors;
 
 STMarkups* DayView::markZgr = nullptr;
@@ -28,7 +28,8 @@ constexpr uint32 kNewDay = 'NDAY';
 constexpr int32 kDayField = 3;
 constexpr int32 kThanksLabel = 21;
 
-int32 MarkTypeOf(const MarkDay* record) {
+int32 MarkTypeOf(const MarkDay* record)
+{
   switch (record->Class()) {
     case MDC_GLOBAL:
       return MDT_GLOBAL;
@@ -42,7 +43,8 @@ int32 MarkTypeOf(const MarkDay* record) {
 }
 }  // namespace
 
-void AddToolTip(BView* view, const char* text) {
+void AddToolTip(BView* view, const char* text)
+{
   if (!view) {
     printf("AddTT: bad view\n");
     return;
@@ -51,20 +53,22 @@ void AddToolTip(BView* view, const char* text) {
 }
 
 DayView::DayView(BRect frame, const char* name, long year, long month, long day, float textOffset,
-  bool weekend)
-  : BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW),
-    fDay(static_cast<int32>(day)),
-    fMonth(static_cast<int32>(month)),
-    fYear(static_cast<int32>(year)),
-    fWeekend(weekend),
-    fTextOffset(textOffset),
-    fMarkColor(kGlobal) {
+                 bool weekend)
+    : BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW),
+      fDay(static_cast<int32>(day)),
+      fMonth(static_cast<int32>(month)),
+      fYear(static_cast<int32>(year)),
+      fWeekend(weekend),
+      fTextOffset(textOffset),
+      fMarkColor(kGlobal)
+{
   SetViewColor(kView);
   SetHighColor(kInitialHigh);
   TakeMarks();
 }
 
-void DayView::TakeMarks() {
+void DayView::TakeMarks()
+{
   // Asked every time: the registry may have been made anew since the last cell.
   markZgr = STMarkups::getSTMarkups();
   fToday = markZgr->TodayKey();
@@ -80,7 +84,8 @@ void DayView::TakeMarks() {
   }
 }
 
-rgb_color DayView::FillColor() {
+rgb_color DayView::FillColor()
+{
   rgb_color fill = kPlain;
   if (fWeekend)
     fill = tint_color(kPlain, kWeekendTint);
@@ -97,7 +102,8 @@ rgb_color DayView::FillColor() {
   return fill;
 }
 
-void DayView::Draw(BRect) {
+void DayView::Draw(BRect)
+{
   const BRect q = Bounds();
   SetHighColor(ui_color(B_MENU_BACKGROUND_COLOR));
   FillRect(q);
@@ -142,7 +148,8 @@ void DayView::Draw(BRect) {
   DrawString(number, baseline);
 }
 
-void DayView::MouseDown(BPoint) {
+void DayView::MouseDown(BPoint)
+{
   BPoint where;
   uint32 buttons = 0;
   // The buttons of the press itself: a quick click may already be released.
@@ -173,18 +180,20 @@ void DayView::MouseDown(BPoint) {
     ShowMemo();
 }
 
-void DayView::ShowMemo() {
+void DayView::ShowMemo()
+{
   BString text;
   STMarkups::getSTMarkups()->GetMarkText(fMonth, fDay, fYear, &text, true);
   if (text.Length() <= 2)
     text = "no Memo for this day..";
   BAlert* alert = new BAlert("info", text.String(), getLabel(kThanksLabel), nullptr, nullptr,
-    B_WIDTH_AS_USUAL, B_INFO_ALERT);
+                             B_WIDTH_AS_USUAL, B_INFO_ALERT);
   alert->Go();
 }
 
-void DayView::PrintToStream() {
+void DayView::PrintToStream()
+{
   printf(" D:%ld M:%ld Y:%ld   mt:%ld H:%d WE:%d KW:%ld\n", static_cast<long>(fDay),
-    static_cast<long>(fMonth), static_cast<long>(fYear), static_cast<long>(fMarkType), fSelected,
-    fWeekend, static_cast<long>(fWeekNumber));
+         static_cast<long>(fMonth), static_cast<long>(fYear), static_cast<long>(fMarkType), fSelected,
+         fWeekend, static_cast<long>(fWeekNumber));
 }

@@ -17,9 +17,8 @@ enum {
 // One day of a month grid: its number in a small rounded box coloured by weekend, mark, event,
 // today and selection. Learns its marks from the mark-day registry when it is made.
 class DayView : public BView {
-public:
-  DayView(BRect frame, const char* name, long year, long month, long day, float textOffset,
-    bool weekend);
+ public:
+  DayView(BRect frame, const char* name, long year, long month, long day, float textOffset, bool weekend);
 
   void Draw(BRect updateRect) override;
   void MouseDown(BPoint where) override;
@@ -44,7 +43,7 @@ public:
   static STMarkups* markZgr;
   static int32 fToday;
 
-private:
+ private:
   void TakeMarks();
   rgb_color FillColor();
   void ShowMemo();

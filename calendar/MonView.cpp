@@ -1,9 +1,5 @@
 #include "MonView.h"
 
-#include "DayView.h"
-#include "HtmlCalendar.h"
-#include "Labels.h"
-
 #include <CalendarMath.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
@@ -11,6 +7,10 @@
 #include <Window.h>
 
 #include <cstdio>
+
+#include "DayView.h"
+#include "HtmlCalendar.h"
+#include "Labels.h"
 
 namespace {
 constexpr rgb_color kViewColor = {232, 232, 232, 0};
@@ -25,44 +25,50 @@ constexpr int32 kHeaderLabels[7] = {92, 93, 94, 95, 96, 97, 91};
 
 // Locks the window holding a view for the time of a drawing step; views in a bitmap need none.
 class WindowLock {
-public:
-  explicit WindowLock(BView* view) : fWindow(view->Window()) {
+ public:
+  explicit WindowLock(BView* view) : fWindow(view->Window())
+  {
     if (fWindow && !fWindow->Lock())
       fWindow = nullptr;
   }
-  ~WindowLock() {
+  ~WindowLock()
+  {
     if (fWindow)
       fWindow->Unlock();
   }
   WindowLock(const WindowLock&) = delete;
   WindowLock& operator=(const WindowLock&) = delete;
 
-private:
+ private:
   BWindow* fWindow;
 };
 }  // namespace
 
 MonView::MonView(BRect frame, const char* name, long aYear, int aMonth, int aDay, bool)
-  : BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW),
-    year(static_cast<int32>(aYear)),
-    month(aMonth),
-    day(aDay),
-    fCursor(LocalDay(aDay, aMonth, static_cast<int>(aYear))),
-    fMenuColor(ui_color(B_MENU_BACKGROUND_COLOR)) {
+    : BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW),
+      year(static_cast<int32>(aYear)),
+      month(aMonth),
+      day(aDay),
+      fCursor(LocalDay(aDay, aMonth, static_cast<int>(aYear))),
+      fMenuColor(ui_color(B_MENU_BACKGROUND_COLOR))
+{
   SetViewColor(kViewColor);
   SetHighColor(kInitialHigh);
   SetFontSize(11);
 }
 
-MonView::~MonView() {
+MonView::~MonView()
+{
   DeleteChilds();
 }
 
-DayView* MonView::DayAt(int32 index) const {
+DayView* MonView::DayAt(int32 index) const
+{
   return dynamic_cast<DayView*>(ChildAt(index));
 }
 
-void MonView::Draw(BRect) {
+void MonView::Draw(BRect)
+{
   WindowLock lock(this);
   fMenuColor = ui_color(B_MENU_BACKGROUND_COLOR);
   const BRect b = Bounds();
@@ -79,7 +85,8 @@ void MonView::Draw(BRect) {
   DrawMonInfo();
 }
 
-void MonView::DrawHeader(float h) {
+void MonView::DrawHeader(float h)
+{
   const float w = fCellWidth;
   SetHighColor(kText);
   SetLowColor(fMenuColor);
@@ -97,7 +104,8 @@ void MonView::DrawHeader(float h) {
   }
 }
 
-void MonView::DrawMonInfo() {
+void MonView::DrawMonInfo()
+{
   const BRect b = Bounds();
   const float width = b.Width();
   fCellWidth = (width - 12) / 7;
@@ -108,8 +116,7 @@ void MonView::DrawMonInfo() {
   FillRect(BRect(10, b.bottom - 24, 7 * w, b.bottom - 12));
 
   char title[96];
-  snprintf(title, sizeof(title), "%s  %ld ", getLabel(kMonthLabelBase + month),
-    static_cast<long>(year));
+  snprintf(title, sizeof(title), "%s  %ld ", getLabel(kMonthLabelBase + month), static_cast<long>(year));
   SetHighColor(kText);
   DrawString(title, BPoint((7 * w - StringWidth(title)) / 2, b.bottom - 15));
 
@@ -121,7 +128,8 @@ void MonView::DrawMonInfo() {
   DrawWeekNumbers();
 }
 
-void MonView::DrawWeekNumbers() {
+void MonView::DrawWeekNumbers()
+{
   const BRect b = Bounds();
   int32 drawn = -1;
   const int32 count = CountChildren() < 32 ? CountChildren() : 32;
@@ -136,7 +144,8 @@ void MonView::DrawWeekNumbers() {
   }
 }
 
-void MonView::DrawWeekInfo(BPoint where, long week) {
+void MonView::DrawWeekInfo(BPoint where, long week)
+{
   const BRect b = Bounds();
   const float x = b.right - 26;
   if (fCellWidth < 24)
@@ -154,7 +163,8 @@ void MonView::DrawWeekInfo(BPoint where, long week) {
   DrawString(text, BPoint(b.right - fCellWidth / 1.3f, where.y));
 }
 
-void MonView::DrawTable(bool highlight) {
+void MonView::DrawTable(bool highlight)
+{
   WindowLock lock(this);
   DeleteChilds();
 
@@ -184,7 +194,8 @@ void MonView::DrawTable(bool highlight) {
   DrawMonInfo();
 }
 
-void MonView::HighlightDay() {
+void MonView::HighlightDay()
+{
   WindowLock lock(this);
   for (int32 i = CountChildren() - 1; i >= 0; i--) {
     DayView* cell = DayAt(i);
@@ -198,14 +209,16 @@ void MonView::HighlightDay() {
   }
 }
 
-void MonView::DeleteChilds() {
+void MonView::DeleteChilds()
+{
   while (BView* child = ChildAt(0)) {
     RemoveChild(child);
     delete child;
   }
 }
 
-void MonView::MouseDown(BPoint) {
+void MonView::MouseDown(BPoint)
+{
   BPoint where;
   uint32 buttons = 0;
   // The buttons of the press itself: a quick click may already be released.
@@ -221,6 +234,7 @@ void MonView::MouseDown(BPoint) {
     HtmCalendar();
 }
 
-void MonView::HtmCalendar() {
+void MonView::HtmCalendar()
+{
   export_html_calendar(year, month);
 }

@@ -10,7 +10,7 @@ class DayView;
 // in a wide view and the month's name and year at the bottom. The owner writes year, month and
 // day, then calls DrawMonInfo and DrawTable (or HighlightDay when only the day moved).
 class MonView : public BView {
-public:
+ public:
   MonView(BRect frame, const char* name, long year, int month, int day, bool);
   ~MonView() override;
 
@@ -32,7 +32,7 @@ public:
   int32 day;
   float fTextOffset = 0;
 
-private:
+ private:
   float RowHeight() const { return Bounds().Height() / 9; }
   bool HasWeekColumn() const { return fCellWidth > 26; }
   void DrawHeader(float rowHeight);

@@ -1,19 +1,20 @@
 #include "AskApplication.h"
 
-#include "AskWindow.h"
-
 #include <Message.h>
 #include <Rect.h>
 
 #include <cstdio>
 
-Ask_Application::Ask_Application()
-  : BApplication(kAskAlmerSignature) {
+#include "AskWindow.h"
+
+Ask_Application::Ask_Application() : BApplication(kAskAlmerSignature)
+{
   fWindow = new ask_Window(BRect(100, 100, 400, 270));
   fWindow->Show();
 }
 
-void Ask_Application::MessageReceived(BMessage* message) {
+void Ask_Application::MessageReceived(BMessage* message)
+{
   switch (message->what) {
     case 'RFID':
     case '_EST':

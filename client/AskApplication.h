@@ -11,10 +11,10 @@ inline constexpr const char* kCalvoriaSignature = "application/x-vnd.KZ-Calvoria
 // The client's application: owns its one window and hands the answers that reach the
 // application (through the broadcast's return address) to that window.
 class Ask_Application : public BApplication {
-public:
+ public:
   Ask_Application();
   void MessageReceived(BMessage* message) override;
 
-private:
+ private:
   ask_Window* fWindow;
 };

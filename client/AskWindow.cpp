@@ -1,11 +1,5 @@
 #include "AskWindow.h"
 
-#include "AskApplication.h"
-#include "AskLabels.h"
-#include "CalvoriaStarter.h"
-#include "KZLabel.h"
-#include "KZLangMenu.h"
-
 #include <Button.h>
 #include <Font.h>
 #include <InterfaceDefs.h>
@@ -19,18 +13,26 @@
 #include <cstring>
 #include <ctime>
 
+#include "AskApplication.h"
+#include "AskLabels.h"
+#include "CalvoriaStarter.h"
+#include "KZLabel.h"
+#include "KZLangMenu.h"
+
 namespace {
 
 constexpr uint32 kAskDateCommand = '_ASK';
 constexpr uint32 kAskTimeCommand = '_AST';
 const rgb_color kBackground = {240, 240, 240, 255};
 
-const char* Label(int number) {
+const char* Label(int number)
+{
   return KZLabel::getKZLabel("AskAlmer")->getLabel(kAskLabels, number);
 }
 
 // Formats a local time and traces its length, as every answer line does.
-BString FormatTime(time_t when, const char* format) {
+BString FormatTime(time_t when, const char* format)
+{
   char text[64] = "";
   struct tm local;
   localtime_r(&when, &local);
@@ -42,7 +44,8 @@ BString FormatTime(time_t when, const char* format) {
 }  // namespace
 
 ask_Window::ask_Window(BRect frame)
-  : BWindow(frame, "AskAlmer", B_TITLED_WINDOW, B_QUIT_ON_WINDOW_CLOSE, B_CURRENT_WORKSPACE) {
+    : BWindow(frame, "AskAlmer", B_TITLED_WINDOW, B_QUIT_ON_WINDOW_CLOSE, B_CURRENT_WORKSPACE)
+{
   SetSizeLimits(300, 350, 76, 200);
   fSelf = BMessenger(this);
   Bounds().PrintToStream();
@@ -55,20 +58,22 @@ ask_Window::ask_Window(BRect frame)
   BuildViews();
 }
 
-ask_Window::~ask_Window() {
+ask_Window::~ask_Window()
+{
   printf(" Ask-Window goodbye...\n\n");
   delete fLangMenu;
 }
 
-void ask_Window::BuildViews() {
+void ask_Window::BuildViews()
+{
   fBackView = new BView(Bounds(), "bView", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
   fBackView->SetViewColor(kBackground);
   fBackView->SetFontSize(11);
   AddChild(fBackView);
   const float right = fBackView->Bounds().right;
 
-  fDateButton = new BButton(BRect(20, 16, 120, 40), "askb", Label(kAskDate),
-    new BMessage(kAskDateCommand), B_FOLLOW_RIGHT | B_FOLLOW_TOP, B_WILL_DRAW);
+  fDateButton = new BButton(BRect(20, 16, 120, 40), "askb", Label(kAskDate), new BMessage(kAskDateCommand),
+                            B_FOLLOW_RIGHT | B_FOLLOW_TOP, B_WILL_DRAW);
   fDateButton->ResizeTo(100, 22);
   fDateButton->SetFontSize(11);
   fBackView->AddChild(fDateButton);
@@ -76,8 +81,8 @@ void ask_Window::BuildViews() {
 
   fDateLine = AddLine(BRect(10, 45, right - 10, 65), "rdate");
 
-  fTimeButton = new BButton(BRect(20, 76, 120, 100), "askt", Label(kAskTime),
-    new BMessage(kAskTimeCommand), B_FOLLOW_RIGHT | B_FOLLOW_TOP, B_WILL_DRAW);
+  fTimeButton = new BButton(BRect(20, 76, 120, 100), "askt", Label(kAskTime), new BMessage(kAskTimeCommand),
+                            B_FOLLOW_RIGHT | B_FOLLOW_TOP, B_WILL_DRAW);
   fTimeButton->ResizeTo(100, 22);
   fTimeButton->SetFontSize(11);
   fBackView->AddChild(fTimeButton);
@@ -88,7 +93,8 @@ void ask_Window::BuildViews() {
   fInfoLine->SetAlignment(B_ALIGN_CENTER);
 }
 
-BStringView* ask_Window::AddLine(BRect frame, const char* name) {
+BStringView* ask_Window::AddLine(BRect frame, const char* name)
+{
   auto* line = new BStringView(frame, name, "...", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_WILL_DRAW);
   line->SetViewColor(kBackground);
   line->SetLowColor(tint_color(kBackground, B_DARKEN_1_TINT));
@@ -97,7 +103,8 @@ BStringView* ask_Window::AddLine(BRect frame, const char* name) {
   return line;
 }
 
-void ask_Window::MessageReceived(BMessage* message) {
+void ask_Window::MessageReceived(BMessage* message)
+{
   switch (message->what) {
     case kAskDateCommand:
       AskAlmer(false);
@@ -133,7 +140,8 @@ void ask_Window::MessageReceived(BMessage* message) {
   }
 }
 
-bool ask_Window::RunAlmer() {
+bool ask_Window::RunAlmer()
+{
   switch (start_service(kCalvoriaSignature)) {
     case StartResult::kRunning:
     case StartResult::kNotFound:  // the request still goes out; nobody will answer it
@@ -145,7 +153,8 @@ bool ask_Window::RunAlmer() {
   return false;
 }
 
-void ask_Window::AskAlmer(bool onlyTime) {
+void ask_Window::AskAlmer(bool onlyTime)
+{
   if (!RunAlmer()) {
     // Nobody to ask: leave both buttons usable.
     fAsking = 0;
@@ -197,7 +206,8 @@ void ask_Window::AskAlmer(bool onlyTime) {
   be_roster->Broadcast(&request);
 }
 
-void ask_Window::CheckMessage(BMessage* message) {
+void ask_Window::CheckMessage(BMessage* message)
+{
   if (!message)
     return;
   const char* path = nullptr;
@@ -216,7 +226,8 @@ void ask_Window::CheckMessage(BMessage* message) {
   ShowAnswer(message);
 }
 
-void ask_Window::ShowLanguage(const char* path) {
+void ask_Window::ShowLanguage(const char* path)
+{
   if (!Lock())
     return;
   const char* dot = strrchr(path, '.');
@@ -224,7 +235,8 @@ void ask_Window::ShowLanguage(const char* path) {
   Unlock();
 }
 
-void ask_Window::ShowAnswer(BMessage* message) {
+void ask_Window::ShowAnswer(BMessage* message)
+{
   int32 kind = 5;
   message->FindInt32(">stype", &kind);
   int64 rawTime = 0;
@@ -257,7 +269,8 @@ void ask_Window::ShowAnswer(BMessage* message) {
   Unlock();
 }
 
-void ask_Window::GiveBack(BButton* button) {
+void ask_Window::GiveBack(BButton* button)
+{
   button->SetEnabled(true);
   Activate();
 }

@@ -11,7 +11,7 @@ class KZLangMenu;
 // AskAlmer's window: two buttons that ask the date service for a date or a time, and three
 // lines with the last date answer, the last time answer, and the last broadcast or language.
 class ask_Window : public BWindow {
-public:
+ public:
   explicit ask_Window(BRect frame);
   ~ask_Window() override;
 
@@ -20,7 +20,7 @@ public:
   virtual void AskAlmer(bool onlyTime);
   virtual bool RunAlmer();
 
-private:
+ private:
   void BuildViews();
   BStringView* AddLine(BRect frame, const char* name);
   void ShowLanguage(const char* path);

@@ -12,7 +12,8 @@
 
 namespace {
 
-bool wait_until_running(const char* signature, const StartOptions& options) {
+bool wait_until_running(const char* signature, const StartOptions& options)
+{
   const bigtime_t deadline = system_time() + options.wait;
   while (!be_roster->IsRunning(signature)) {
     if (system_time() >= deadline)
@@ -24,7 +25,8 @@ bool wait_until_running(const char* signature, const StartOptions& options) {
 
 }  // namespace
 
-StartResult start_service(const char* signature, const StartOptions& options) {
+StartResult start_service(const char* signature, const StartOptions& options)
+{
   printf("RunAlmer: '%s'  \n", signature);
   if (be_roster->IsRunning(signature)) {
     printf(" is running, return\n");
@@ -36,8 +38,7 @@ StartResult start_service(const char* signature, const StartOptions& options) {
   type.GetPreferredApp(preferred);
   entry_ref ref;
   BPath path;
-  if (type.GetAppHint(&ref) != B_OK || path.SetTo(&ref) != B_OK
-      || BNode(path.Path()).InitCheck() != B_OK) {
+  if (type.GetAppHint(&ref) != B_OK || path.SetTo(&ref) != B_OK || BNode(path.Path()).InitCheck() != B_OK) {
     printf("App not found :( \n");
     return StartResult::kNotFound;
   }
@@ -46,6 +47,5 @@ StartResult start_service(const char* signature, const StartOptions& options) {
   // Started directly, the path one argument: a hint path may hold any character.
   if (launch_program(path.Path()) != B_OK)
     return StartResult::kDidNotStart;
-  return wait_until_running(signature, options) ? StartResult::kRunning
-                                                : StartResult::kDidNotStart;
+  return wait_until_running(signature, options) ? StartResult::kRunning : StartResult::kDidNotStart;
 }

@@ -11,8 +11,8 @@ enum class StartResult {
 };
 
 struct StartOptions {
-  bigtime_t wait = 5000000;   // how long a start may take
-  bigtime_t poll = 5000;      // how often the bus is asked meanwhile
+  bigtime_t wait = 5000000;  // how long a start may take
+  bigtime_t poll = 5000;     // how often the bus is asked meanwhile
 };
 
 StartResult start_service(const char* signature, const StartOptions& options = {});

@@ -1,8 +1,9 @@
-#include "AskApplication.h"
-
 #include <cstdio>
 
-int main() {
+#include "AskApplication.h"
+
+int main()
+{
   // Traces reach a log line by line, even when the program is stopped.
   setvbuf(stdout, nullptr, _IOLBF, 0);
   Ask_Application* app = new Ask_Application();

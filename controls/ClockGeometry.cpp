@@ -1,8 +1,8 @@
 #include "ClockGeometry.h"
 
-#include "TwelveHour.h"
-
 #include <cmath>
+
+#include "TwelveHour.h"
 
 namespace {
 
@@ -51,8 +51,7 @@ BarGeometry ComputeBars(float width)
   return bars;
 }
 
-ClockPick PickOnDial(const DialGeometry& dial, float x, float y, int32 hour, int32 minute,
-  bool amMode)
+ClockPick PickOnDial(const DialGeometry& dial, float x, float y, int32 hour, int32 minute, bool amMode)
 {
   ClockPick pick;
   pick.hour = hour;
@@ -71,8 +70,7 @@ ClockPick PickOnDial(const DialGeometry& dial, float x, float y, int32 hour, int
   if (dialHour > (amMode ? 12 : 11))
     dialHour -= 12;
   bool afternoon = distance < dial.innerRadius;
-  pick.hour = amMode ? ToTwentyFourHour(dialHour, afternoon ? 2 : 1)
-                     : dialHour + (afternoon ? 12 : 0);
+  pick.hour = amMode ? ToTwentyFourHour(dialHour, afternoon ? 2 : 1) : dialHour + (afternoon ? 12 : 0);
 
   if (distance > dial.radius) {
     pick.part = 1;

@@ -44,8 +44,7 @@ struct ClockPick {
 // A click on the dial. The ring holds the morning hours and the inner disc the afternoon ones;
 // the hour is always reported as an hour of the day (0 to 23) in both modes, so a click at twelve
 // on the ring is 00 (12 AM) and in the inner disc 12 (12 PM). Outside the dial picks a minute.
-ClockPick PickOnDial(const DialGeometry& dial, float x, float y, int32 hour, int32 minute,
-  bool amMode);
+ClockPick PickOnDial(const DialGeometry& dial, float x, float y, int32 hour, int32 minute, bool amMode);
 
 // A click on the bars; edges belong to the bars, so the right edge gives 24 or 60.
 ClockPick PickOnBars(const BarGeometry& bars, float x, float y, int32 hour, int32 minute);

@@ -15,9 +15,9 @@ enum : uint32 {
   kMsgNewDay = 'TDAY',
   kMsgYearOrMonth = 'TFEB',
   kMsgDayRange = 'TRDW',
-  kMsgFocusReport = 'CUFO',   // "_focus", "_foctyp"
-  kMsgPopupChoice = 'PU_M',   // "from_type", "old_value", "new_value"
-  kMsgClockTime = 'CTIM',     // "_tsep", "_hour", "_min"
+  kMsgFocusReport = 'CUFO',  // "_focus", "_foctyp"
+  kMsgPopupChoice = 'PU_M',  // "from_type", "old_value", "new_value"
+  kMsgClockTime = 'CTIM',    // "_tsep", "_hour", "_min"
   kMsgTick = 'TICK',
   kMsgUnmappedKeyDown = '_UKD',
   kMsgUnmappedKeyUp = '_UKU',

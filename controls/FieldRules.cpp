@@ -114,25 +114,20 @@ std::vector<int32> PopupValues(int32 fieldNo, int32 value, int32 max)
   std::vector<int32> values;
   switch (fieldNo) {
     case kFieldYear:
-      for (int32 n = value + 4; n >= value - 4; n--)
-        values.push_back(n);
+      for (int32 n = value + 4; n >= value - 4; n--) values.push_back(n);
       break;
     case kFieldMonth:
-      for (int32 n = 12; n >= 1; n--)
-        values.push_back(n);
+      for (int32 n = 12; n >= 1; n--) values.push_back(n);
       break;
     case kFieldDay:
-      for (int32 n = max; n >= 1; n--)
-        values.push_back(n);
+      for (int32 n = max; n >= 1; n--) values.push_back(n);
       break;
     case kFieldHour:
       // 0 stays listed in AM/PM mode too; choosing it is then refused by the range.
-      for (int32 n = max; n >= 0; n--)
-        values.push_back(n);
+      for (int32 n = max; n >= 0; n--) values.push_back(n);
       break;
     case kFieldMinute:
-      for (int32 n = 55; n >= 0; n -= 5)
-        values.push_back(n);
+      for (int32 n = 55; n >= 0; n -= 5) values.push_back(n);
       break;
     default:
       break;

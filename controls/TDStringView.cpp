@@ -1,12 +1,6 @@
 #include "TDStringView.h"
 
-#include "ArrowPictures.h"
-#include "ControlMessages.h"
-#include "FieldRules.h"
-#include "Labels.h"
-
 #include <AppDefs.h>
-#include <cstring>
 #include <Bitmap.h>
 #include <InterfaceDefs.h>
 #include <MenuItem.h>
@@ -17,7 +11,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include "ArrowPictures.h"
+#include "ControlMessages.h"
+#include "FieldRules.h"
+#include "Labels.h"
 
 namespace {
 
@@ -66,14 +66,14 @@ std::string Formatted(const char* format, int32 value)
 }  // namespace
 
 TDStringView::TDStringView(BRect frame, const char* name, const char* text, int32 fieldNo)
-  : BStringView(frame, name, text, B_FOLLOW_LEFT, B_WILL_DRAW),
-    fFieldNo(fieldNo),
-    fValue(atoi(text != nullptr ? text : "")),
-    fMin(0),
-    fMax(fValue),
-    fHasFocus(false),
-    fUpArrow(CreateUpArrow()),
-    fDownArrow(CreateDownArrow())
+    : BStringView(frame, name, text, B_FOLLOW_LEFT, B_WILL_DRAW),
+      fFieldNo(fieldNo),
+      fValue(atoi(text != nullptr ? text : "")),
+      fMin(0),
+      fMax(fValue),
+      fHasFocus(false),
+      fUpArrow(CreateUpArrow()),
+      fDownArrow(CreateDownArrow())
 {
   SetAlignment(B_ALIGN_CENTER);
   SetFontSize(11);
@@ -283,8 +283,8 @@ void TDStringView::MessageReceived(BMessage* message)
   }
 }
 
-BHandler* TDStringView::ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier,
-  int32 what, const char* property)
+BHandler* TDStringView::ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
+                                         const char* property)
 {
   if (what == B_DIRECT_SPECIFIER && property != nullptr && strcmp(property, "Value") == 0)
     return this;
@@ -301,8 +301,8 @@ bool TDStringView::AnswerValueScripting(BMessage* message)
   BMessage specifier;
   int32 form = 0;
   const char* property = nullptr;
-  if (message->GetCurrentSpecifier(&index, &specifier, &form, &property) != B_OK
-      || property == nullptr || strcmp(property, "Value") != 0 || form != B_DIRECT_SPECIFIER)
+  if (message->GetCurrentSpecifier(&index, &specifier, &form, &property) != B_OK || property == nullptr ||
+      strcmp(property, "Value") != 0 || form != B_DIRECT_SPECIFIER)
     return false;
 
   BMessage reply(B_REPLY);

@@ -13,21 +13,21 @@ class BMessage;
 // The value members are public: the window reads fValue straight from the panel's fields and
 // may store fValue and call FormatValue itself.
 class TDStringView : public BStringView {
-public:
+ public:
   TDStringView(BRect frame, const char* name, const char* text, int32 fieldNo);
   ~TDStringView() override;
 
-  void SetValue(int32 value);          // clamps from above only
-  void SetRange(int32 min, int32 max); // swapped when min > max; clamps the value from above
-  void SetOnFocus(int32 fieldNo);      // this field takes the focus when the number is its own
-  void FormatValue(int32 value);       // sets the text for the value and reports it
-  void AddPopup(BPoint where);         // opens the value list at a point of the view
+  void SetValue(int32 value);           // clamps from above only
+  void SetRange(int32 min, int32 max);  // swapped when min > max; clamps the value from above
+  void SetOnFocus(int32 fieldNo);       // this field takes the focus when the number is its own
+  void FormatValue(int32 value);        // sets the text for the value and reports it
+  void AddPopup(BPoint where);          // opens the value list at a point of the view
 
   void KeyUp(const char* bytes, int32 numBytes) override;
   void MouseDown(BPoint where) override;
   void MessageReceived(BMessage* message) override;
   BHandler* ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
-    const char* property) override;
+                             const char* property) override;
   void Draw(BRect updateRect) override;
 
   int32 fFieldNo;
@@ -36,7 +36,7 @@ public:
   int32 fMax;
   bool fHasFocus;
 
-private:
+ private:
   bool IsEditable() const;
   bool AnswerValueScripting(BMessage* message);
   void Report(BMessage* message);

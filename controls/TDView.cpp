@@ -1,13 +1,5 @@
 #include "TDView.h"
 
-#include "CalendarMath.h"
-#include "ControlMessages.h"
-#include "FieldRules.h"
-#include "Labels.h"
-#include "PanelLayout.h"
-#include "TDStringView.h"
-#include "TwelveHour.h"
-
 #include <AppDefs.h>
 #include <Button.h>
 #include <Message.h>
@@ -15,6 +7,14 @@
 
 #include <cstdio>
 #include <string>
+
+#include "CalendarMath.h"
+#include "ControlMessages.h"
+#include "FieldRules.h"
+#include "Labels.h"
+#include "PanelLayout.h"
+#include "TDStringView.h"
+#include "TwelveHour.h"
 
 namespace {
 
@@ -35,13 +35,13 @@ BRect ToRect(const ButtonSpan& span)
 }  // namespace
 
 TDView::TDView(const char* dateText, const char* tag, int32 order, bool withTime, bool onlyTime)
-  : BView(BRect(1, 1, 280, 80), "TD_View", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_WILL_DRAW),
-    fDateText(dateText != nullptr ? dateText : ""),
-    fTag(tag != nullptr ? tag : ""),
-    fOrder(order),
-    fWithTime(withTime),
-    fNurTime(onlyTime),
-    fAmMode(false)
+    : BView(BRect(1, 1, 280, 80), "TD_View", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_WILL_DRAW),
+      fDateText(dateText != nullptr ? dateText : ""),
+      fTag(tag != nullptr ? tag : ""),
+      fOrder(order),
+      fWithTime(withTime),
+      fNurTime(onlyTime),
+      fAmMode(false)
 {
   SetFontSize(11);
 }
@@ -60,17 +60,14 @@ void TDView::AttachedToWindow()
 
   // In time-only mode the hour takes the focus the day was given first.
   int32 focus = fNurTime ? kFieldHour : kFieldDay;
-  for (TDStringView* field : {fYear, fMonth, fDay, fHour, fMinute, fAmPm})
-    field->SetOnFocus(focus);
+  for (TDStringView* field : {fYear, fMonth, fDay, fHour, fMinute, fAmPm}) field->SetOnFocus(focus);
 
   // A mode chosen before the pieces existed.
   if (fAmMode)
     SetAmTimeMode(true);
 }
 
-void TDView::Draw(BRect)
-{
-}
+void TDView::Draw(BRect) {}
 
 void TDView::MessageReceived(BMessage* message)
 {
@@ -200,9 +197,9 @@ void TDView::AddButtons()
     int32 quitMode;
     BButton** member;
   } buttons[] = {
-    {"done", 1, DoneButtonSpan(bounds.left, bounds.bottom), 1, &fDoneButton},
-    {"cancel", 2, CancelButtonSpan(bounds.left, bounds.bottom), 0, &fCancelButton},
-    {"bcast", 3, BroadcastButtonSpan(bounds.left, bounds.bottom), -1, &fBcastButton},
+      {"done", 1, DoneButtonSpan(bounds.left, bounds.bottom), 1, &fDoneButton},
+      {"cancel", 2, CancelButtonSpan(bounds.left, bounds.bottom), 0, &fCancelButton},
+      {"bcast", 3, BroadcastButtonSpan(bounds.left, bounds.bottom), -1, &fBcastButton},
   };
   BMessage quit(kMsgQuitMode);
   quit.AddInt32("_QuitMod", 0);
@@ -210,8 +207,8 @@ void TDView::AddButtons()
     BMessage* message = new BMessage(quit);
     message->ReplaceInt32("_QuitMod", b.quitMode);
     BRect frame = ToRect(b.span);
-    BButton* button = new BButton(frame, b.name, getLabel(b.label), message,
-      B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
+    BButton* button =
+        new BButton(frame, b.name, getLabel(b.label), message, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
     button->SetFontSize(10);
     button->ResizeTo(frame.Width(), 22);
     AddChild(button);
@@ -219,11 +216,10 @@ void TDView::AddButtons()
   }
 }
 
-TDStringView* TDView::AddPiece(const PieceSpan& span, const char* name, const char* text,
-  int32 fieldNo)
+TDStringView* TDView::AddPiece(const PieceSpan& span, const char* name, const char* text, int32 fieldNo)
 {
-  TDStringView* piece = new TDStringView(BRect(span.left, fPieceTop, span.right, fPieceBottom),
-    name, text, fieldNo);
+  TDStringView* piece =
+      new TDStringView(BRect(span.left, fPieceTop, span.right, fPieceBottom), name, text, fieldNo);
   // The pieces sit on the panel's ground; only their box lines and the highlight stand out.
   piece->SetViewColor(ViewColor());
   if (span.hidden)

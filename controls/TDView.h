@@ -13,7 +13,7 @@ class TDStringView;
 //
 // The field members are public: the window reads their fValue straight from the panel.
 class TDView : public BView {
-public:
+ public:
   // dateText reads "%Y/%m/%d %H:%M" in order 0, "%m/%d/%Y %H:%M" in order 1 and "%d/%m/%Y %H:%M"
   // in order 2. The pieces are built when the panel is attached to a window.
   TDView(const char* dateText, const char* tag, int32 order, bool withTime, bool onlyTime);
@@ -55,11 +55,10 @@ public:
   BButton* fCancelButton = nullptr;
   BButton* fBcastButton = nullptr;
 
-private:
+ private:
   void AddButtons();
   void AddPieces();
-  TDStringView* AddPiece(const struct PieceSpan& span, const char* name, const char* text,
-    int32 fieldNo);
+  TDStringView* AddPiece(const struct PieceSpan& span, const char* name, const char* text, int32 fieldNo);
   void FollowMonth();
   void ToWindow(BMessage* message);
   void SwitchToAmPm();

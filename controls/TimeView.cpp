@@ -1,9 +1,5 @@
 #include "TimeView.h"
 
-#include "ControlMessages.h"
-#include "Labels.h"
-#include "TwelveHour.h"
-
 #include <Application.h>
 #include <Font.h>
 #include <InterfaceDefs.h>
@@ -12,6 +8,10 @@
 #include <Window.h>
 
 #include <cstdio>
+
+#include "ControlMessages.h"
+#include "Labels.h"
+#include "TwelveHour.h"
 
 namespace {
 
@@ -42,17 +42,17 @@ rgb_color Opaque(rgb_color color)
 }  // namespace
 
 TimeView::TimeView(BRect frame, const char* name, int32 hour, int32 minute, float textOffset, bool)
-  : BView(frame, name, 0, B_WILL_DRAW),
-    fHourValue(hour),
-    fMinuteValue(minute),
-    fAmMode(false),
-    fAmPmValue(1),
-    fTextOffset(textOffset),
-    fAsCircle(true),
-    fRadius(0),
-    fInnerRadius(0),
-    fTickColor(kDefaColor),
-    fDialColor(kHighColor)
+    : BView(frame, name, 0, B_WILL_DRAW),
+      fHourValue(hour),
+      fMinuteValue(minute),
+      fAmMode(false),
+      fAmPmValue(1),
+      fTextOffset(textOffset),
+      fAsCircle(true),
+      fRadius(0),
+      fInnerRadius(0),
+      fTickColor(kDefaColor),
+      fDialColor(kHighColor)
 {
   SetViewColor(232, 232, 232);
   SetHighColor(55, 55, 55);
@@ -104,8 +104,7 @@ void TimeView::DrawAsBar(BRect)
   DrawFrame();
   BarGeometry bars = ComputeBars(Bounds().Width());
   fHourBar = BRect(bars.hourBar.left, bars.hourBar.top, bars.hourBar.right, bars.hourBar.bottom);
-  fMinuteBar = BRect(bars.minuteBar.left, bars.minuteBar.top, bars.minuteBar.right,
-    bars.minuteBar.bottom);
+  fMinuteBar = BRect(bars.minuteBar.left, bars.minuteBar.top, bars.minuteBar.right, bars.minuteBar.bottom);
   DrawHourBar();
   DrawMinuteBar();
 }
@@ -148,7 +147,7 @@ BRect TimeView::DrawFrame()
 
   char time[32];
   snprintf(time, sizeof(time), "%02ld : %02ld", static_cast<long>(fHourValue),
-    static_cast<long>(fMinuteValue));
+           static_cast<long>(fMinuteValue));
   SetHighColor(kTextColor);
   SetLowColor(kTextGround);
   DrawString(time, BPoint(panel.left + fTextOffset + 5, panel.bottom - 4));
@@ -226,13 +225,13 @@ void TimeView::DrawHourBar()
   FillRoundRect(bar, 3, 3);
   SetHighColor(kHourBarMark);
   FillTriangle(BPoint(bar.left + 5, bar.bottom), BPoint(bar.right - 5, bar.bottom),
-    BPoint(bar.Width() / 2 + 1.5f * unit, bar.top));
+               BPoint(bar.Width() / 2 + 1.5f * unit, bar.top));
 
   int32 highlighted = HighlightedHourCell(fHourValue, fAmMode, fAmPmValue);
   if (highlighted >= 0 && highlighted < 24) {
     SetHighColor(kHourHandInner);
-    FillRoundRect(BRect(unit + highlighted * unit, bar.top, unit + (highlighted + 1) * unit,
-      bar.bottom), 3, 3);
+    FillRoundRect(BRect(unit + highlighted * unit, bar.top, unit + (highlighted + 1) * unit, bar.bottom), 3,
+                  3);
   }
 
   SetHighColor(kTextColor);
@@ -254,15 +253,14 @@ void TimeView::DrawMinuteBar()
   FillRoundRect(bar, 3, 3);
   SetHighColor(tint_color(kMinuteHandInner, B_LIGHTEN_2_TINT));
   FillTriangle(BPoint(bar.left, bar.top + bar.Height() / 2), BPoint(bar.right - 2, bar.top + 1),
-    BPoint(bar.right - 2, bar.bottom - 1));
+               BPoint(bar.right - 2, bar.bottom - 1));
 
   BRect cells = bar.InsetByCopy(0, 1);
   float width = cells.Width() / 60;
   auto cellLeft = [&](int j) { return cells.left + j * width; };
   if (fMinuteValue >= 0 && fMinuteValue < 60) {
     SetHighColor(kMinuteHandInner);
-    FillRoundRect(BRect(cellLeft(fMinuteValue), cells.top, cellLeft(fMinuteValue + 1),
-      cells.bottom), 2, 2);
+    FillRoundRect(BRect(cellLeft(fMinuteValue), cells.top, cellLeft(fMinuteValue + 1), cells.bottom), 2, 2);
   }
 
   SetHighColor(kTextColor);

@@ -10,7 +10,7 @@
 // 1 minute, 0 nothing; "_hour" always an hour of the day, 0 to 23 or 24 at the bar's edge;
 // "_min"). The window writes the time members before it asks for a redraw.
 class TimeView : public BView {
-public:
+ public:
   TimeView(BRect frame, const char* name, int32 hour, int32 minute, float textOffset, bool);
   ~TimeView() override;
 
@@ -20,10 +20,10 @@ public:
   virtual void DrawAsCircle(BRect updateRect);
   virtual void DrawAsBar(BRect updateRect);
 
-  int32 fHourValue;     // in AM/PM mode the 12-hour value
+  int32 fHourValue;  // in AM/PM mode the 12-hour value
   int32 fMinuteValue;
   bool fAmMode;
-  int32 fAmPmValue;     // 1 AM, 2 PM
+  int32 fAmPmValue;  // 1 AM, 2 PM
   float fTextOffset;
   bool fAsCircle;
 
@@ -37,7 +37,7 @@ public:
   rgb_color fTickColor;
   rgb_color fDialColor;
 
-private:
+ private:
   BRect DrawFrame();
   void DrawNumerals(BRect panel);
   void DrawHalfDayTexts();

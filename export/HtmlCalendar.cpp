@@ -1,14 +1,15 @@
 #include "HtmlCalendar.h"
 
-#include "HtmlPage.h"
-#include "ImageExport.h"
-#include "Prefs.h"
-
 #include <FileManager.h>
 
 #include <cstdio>
 
-void export_html_calendar(long year, long month) {
+#include "HtmlPage.h"
+#include "ImageExport.h"
+#include "Prefs.h"
+
+void export_html_calendar(long year, long month)
+{
   int layout = kMonthPage;
   if (Prefs* prefs = Prefs::getSTPrefs()) {
     layout = prefs->HtmModus;
@@ -20,13 +21,13 @@ void export_html_calendar(long year, long month) {
   if (layout == kMonthPage) {
     ImageFromMon(year, month, 0);
   } else {
-    for (long m = 1; m <= 12; m++)
-      ImageFromMon(year, m, 0);
+    for (long m = 1; m <= 12; m++) ImageFromMon(year, m, 0);
   }
   YCalToHtml(year, month, layout);
 }
 
-BString PagePath(long year, long month, int layout) {
+BString PagePath(long year, long month, int layout)
+{
   BString path;
   const BString folder = ExportFolderPath();
   switch (layout) {
@@ -46,7 +47,8 @@ BString PagePath(long year, long month, int layout) {
   return path;
 }
 
-void YCalToHtml(long year, long month, int layout) {
+void YCalToHtml(long year, long month, int layout)
+{
   const BString path = PagePath(year, month, layout);
   if (path.Length() == 0)
     return;

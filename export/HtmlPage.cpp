@@ -1,11 +1,11 @@
 #include "HtmlPage.h"
 
+#include <CalendarMath.h>
+#include <String.h>
+
 #include "Labels.h"
 #include "MarkupEscape.h"
 #include "STMarkups.h"
-
-#include <CalendarMath.h>
-#include <String.h>
 
 namespace {
 
@@ -15,27 +15,31 @@ constexpr int kMonthLabelBase = 74;
 constexpr long kFirstColumnDays = 13;
 
 const char* const kHead =
-  "<html><head>\n"
-  "<META HTTP-EQUIV='Content-Type' CONTENT='text/html; charset=utf-8'>\n";
+    "<html><head>\n"
+    "<META HTTP-EQUIV='Content-Type' CONTENT='text/html; charset=utf-8'>\n";
 const char* const kBaseFont = "<BASEFONT FACE='VERDANA,ARIAL,HELVETICA' size='1'>\n";
 const char* const kYearTitle = "<TITLE>Calvoria Kalender komplett</TITLE>\n";
 
-bool IsMarked(long month, long day, long year) {
+bool IsMarked(long month, long day, long year)
+{
   return STMarkups::getSTMarkups()->IsMarkDay(month, day, year) != nullptr;
 }
 
 // The day's marks as HTML, made afresh for every day.
-BString MarkText(long month, long day, long year, bool flag) {
+BString MarkText(long month, long day, long year, bool flag)
+{
   BString text;
   STMarkups::getSTMarkups()->GetMarkUpText(month, day, year, &text, flag);
   return text;
 }
 
-long DaysIn(long month, long year) {
+long DaysIn(long month, long year)
+{
   return TagePerMonat(static_cast<int>(month - 1), static_cast<int>(year));
 }
 
-void WriteHeader(FILE* file, const char* title) {
+void WriteHeader(FILE* file, const char* title)
+{
   fputs(kHead, file);
   fputs(title, file);
   fputs(kBaseFont, file);
@@ -44,7 +48,8 @@ void WriteHeader(FILE* file, const char* title) {
 
 }  // namespace
 
-void WriteMonthPage(FILE* file, long year, long month) {
+void WriteMonthPage(FILE* file, long year, long month)
+{
   // A dictionary's month name is text, not markup.
   const std::string monthName = EscapeMarkup(getLabel(static_cast<int>(kMonthLabelBase + month)));
   BString title;
@@ -74,7 +79,8 @@ void WriteMonthPage(FILE* file, long year, long month) {
   fputs("</center></body></html>\n", file);
 }
 
-void WriteYearPage(FILE* file, long year) {
+void WriteYearPage(FILE* file, long year)
+{
   WriteHeader(file, kYearTitle);
   fputs("<body bgcolor='ffffff'>\n", file);
   fprintf(file, "\t<!--br><center><h1>%ld</h1></center -->\n", year);
@@ -82,7 +88,7 @@ void WriteYearPage(FILE* file, long year) {
   for (long m = 1; m <= 12; m++) {
     if (m == 3 || m == 5 || m == 7 || m == 9 || m == 11)
       fprintf(file, "</tr></table>\n<br><br>\n<table width='%d' border='%d'><tr>\n", kTableWidth,
-        kTableBorder);
+              kTableBorder);
     fputs("\n<td width='50%' valign='top'><font size='1'>\n", file);
     fprintf(file, "<IMG  SRC='Almer%ld%02ld.png'><br>\n", year, m);
     const long days = DaysIn(m, year);
@@ -99,18 +105,19 @@ void WriteYearPage(FILE* file, long year) {
   fputs("</body></html>\n", file);
 }
 
-void WriteCompactYearPage(FILE* file, long year) {
+void WriteCompactYearPage(FILE* file, long year)
+{
   WriteHeader(file, kYearTitle);
   fputs("<body bgcolor='ffffff'><center><hr width='500'>\n", file);
   fprintf(file, "<!--br><center><h1>%ld</h1></center -->\n", year);
   fprintf(file, "<table width='%d' border='%d'><tr>\n", kTableWidth, kTableBorder);
   for (long m = 1; m <= 12; m++) {
     if (m == 4 || m == 10)
-      fprintf(file, "</tr></table>\n<br><hr width='500'>\n<table width='%d' border='%d'><tr>\n",
-        kTableWidth, kTableBorder);
+      fprintf(file, "</tr></table>\n<br><hr width='500'>\n<table width='%d' border='%d'><tr>\n", kTableWidth,
+              kTableBorder);
     if (m == 7)
       fprintf(file, "</tr></table>\n<br><hr width='500'><br>\n<table width='%d' border='%d'><tr>\n",
-        kTableWidth, kTableBorder);
+              kTableWidth, kTableBorder);
     fputs("\n<td width='32%' valign='top'><font size='1'>\n", file);
     fprintf(file, "<IMG  SRC='Almer%ld%02ld.png'><br>\n", year, m);
     const long days = DaysIn(m, year);

@@ -1,8 +1,5 @@
 #include "ImageExport.h"
 
-#include "DayView.h"
-#include "MonView.h"
-
 #include <Application.h>
 #include <Bitmap.h>
 #include <BitmapStream.h>
@@ -12,11 +9,13 @@
 #include <PathMapping.h>
 #include <TranslatorFormats.h>
 #include <TranslatorRoster.h>
-
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
+
+#include "DayView.h"
+#include "MonView.h"
 
 namespace {
 
@@ -24,12 +23,14 @@ const BRect kImageBounds(0, 0, 225, 170);
 constexpr float kImageTextOffset = 10;
 
 // Opens the file write-only the way the export writes it, and closes it again.
-status_t CheckWritable(const char* path) {
+status_t CheckWritable(const char* path)
+{
   BFile file(path, B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE);
   return file.InitCheck();
 }
 
-void MakeExportFolder() {
+void MakeExportFolder()
+{
   BString folder = ExportFolderPath();
   BDirectory directory(folder.String());
   if (directory.InitCheck() == B_OK)
@@ -42,7 +43,8 @@ void MakeExportFolder() {
 }
 
 // The picture's path: the export folder, or the runtime folder when that cannot be written.
-bool ChooseImagePath(long year, long month, BString* path) {
+bool ChooseImagePath(long year, long month, BString* path)
+{
   *path = MonthImagePath(year, month);
   status_t status = CheckWritable(path->String());
   if (status == B_OK)
@@ -61,7 +63,8 @@ bool ChooseImagePath(long year, long month, BString* path) {
   return false;
 }
 
-void RenderMonth(MonView* view, long year, long month) {
+void RenderMonth(MonView* view, long year, long month)
+{
   view->month = static_cast<int32>(month);
   view->year = static_cast<int32>(year);
   view->day = 1;
@@ -86,23 +89,27 @@ void RenderMonth(MonView* view, long year, long month) {
 
 }  // namespace
 
-BString ExportFolderPath() {
+BString ExportFolderPath()
+{
   return BString(platform::MapPath("/boot/home/people/AlmerCal").c_str());
 }
 
-BString MonthImageName(long year, long month) {
+BString MonthImageName(long year, long month)
+{
   BString name;
   name.SetToFormat("Almer%ld%02ld.png", year, month);
   return name;
 }
 
-BString MonthImagePath(long year, long month) {
+BString MonthImagePath(long year, long month)
+{
   BString path;
   path.SetToFormat("%s/%s", ExportFolderPath().String(), MonthImageName(year, month).String());
   return path;
 }
 
-void ImageFromMon(long year, long month, int) {
+void ImageFromMon(long year, long month, int)
+{
   MakeExportFolder();
   BString path;
   if (!ChooseImagePath(year, month, &path))
@@ -123,7 +130,8 @@ void ImageFromMon(long year, long month, int) {
   delete bitmap;
 }
 
-uint32 ImageTypeForName(const char* path) {
+uint32 ImageTypeForName(const char* path)
+{
   if (strstr(path, ".jpg"))
     return B_JPEG_FORMAT;
   if (strstr(path, ".gif"))
@@ -131,7 +139,8 @@ uint32 ImageTypeForName(const char* path) {
   return B_PNG_FORMAT;
 }
 
-int LocalImageSave(const char* path, BBitmap* bitmap) {
+int LocalImageSave(const char* path, BBitmap* bitmap)
+{
   const uint32 type = ImageTypeForName(path);
   if (!bitmap) {
     printf("Error Bitmap is NULL \n");

@@ -1,19 +1,18 @@
 // The dictionary loader on arbitrary file contents: lines cut at the line buffer, quotes in any
 // number and place, zero bytes, labels that a dictionary changed being matched again.
-#include "LangFileReader.h"
-#include "Labels.h"
-
 #include <List.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "Labels.h"
+#include "LangFileReader.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   BList texts(20);
-  for (int number = 0; eLabel[number] != nullptr; number++)
-    texts.AddItem(strdup(eLabel[number]));
+  for (int number = 0; eLabel[number] != nullptr; number++) texts.AddItem(strdup(eLabel[number]));
 
   LangFileReader reader(reinterpret_cast<const char*>(data), size);
   int32 replaced = reader.ApplyTo(texts);

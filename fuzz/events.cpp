@@ -22,8 +22,7 @@ std::optional<std::string> NextValue(const uint8_t** data, size_t* size)
   *data += 2;
   *size -= 2;
   length = length < *size ? length : *size;
-  std::optional<std::string> value =
-      VEventAttributes::Value(reinterpret_cast<const char*>(*data), length);
+  std::optional<std::string> value = VEventAttributes::Value(reinterpret_cast<const char*>(*data), length);
   *data += length;
   *size -= length;
   return value;

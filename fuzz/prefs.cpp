@@ -2,7 +2,6 @@
 // them: the store must start, keep every bool a proper bool, and never read past a value.
 #include <Message.h>
 #include <Prefs.h>
-
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -15,9 +14,10 @@
 
 namespace {
 
-const char* const kKeys[] = {"m_win_rect", "ask_by_start", "add_infobar", "show_expand",
-  "triple_preview", "window_tab", "time_style", "days_user", "days_local", "days_global",
-  "days_event", "days_workfree", "use_haiku_locale", "html_modus", "stored_message", "title"};
+const char* const kKeys[] = {"m_win_rect",       "ask_by_start", "add_infobar",    "show_expand",
+                             "triple_preview",   "window_tab",   "time_style",     "days_user",
+                             "days_local",       "days_global",  "days_event",     "days_workfree",
+                             "use_haiku_locale", "html_modus",   "stored_message", "title"};
 
 std::string sFolder;
 std::string sFile;
@@ -72,10 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   }
 
   Prefs* prefs = Prefs::getSTPrefs();
-  const bool* flags[] = {&prefs->ask_by_start, &prefs->add_infobar, &prefs->show_expand,
-    &prefs->triple_preview, &prefs->window_tab, &prefs->time_style, &prefs->days_user,
-    &prefs->days_local, &prefs->days_global, &prefs->days_event, &prefs->days_workfree,
-    &prefs->use_haiku_locale, &prefs->LoadError};
+  const bool* flags[] = {&prefs->ask_by_start,   &prefs->add_infobar,   &prefs->show_expand,
+                         &prefs->triple_preview, &prefs->window_tab,    &prefs->time_style,
+                         &prefs->days_user,      &prefs->days_local,    &prefs->days_global,
+                         &prefs->days_event,     &prefs->days_workfree, &prefs->use_haiku_locale,
+                         &prefs->LoadError};
   for (const bool* flag : flags) {
     if (!IsBool(*flag))
       abort();

@@ -1,21 +1,20 @@
 #include "KZLabel.h"
 
-#include "LangFileReader.h"
-#include "Labels.h"
-#include "LocaleSetting.h"
-
 #include <Catalog.h>
 #include <FindDirectory.h>
 #include <InterfaceDefs.h>
 #include <LocaleRoster.h>
 #include <Path.h>
-
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "Labels.h"
+#include "LangFileReader.h"
+#include "LocaleSetting.h"
 
 namespace {
 
@@ -47,15 +46,15 @@ bool ReadWholeFile(const char* path, std::vector<char>& data)
 KZLabel* KZLabel::labelZgr = nullptr;
 
 KZLabel::KZLabel(const char* name, Variant variant)
-  : appName(name != nullptr ? name : ""),
-    lastLanguage("LAST"),
-    mirrorList(20),
-    maxLabel(0),
-    replacedCount(0),
-    langFile("notset"),
-    haikuLocale(false),
-    fVariant(variant),
-    fModifierSource(nullptr)
+    : appName(name != nullptr ? name : ""),
+      lastLanguage("LAST"),
+      mirrorList(20),
+      maxLabel(0),
+      replacedCount(0),
+      langFile("notset"),
+      haikuLocale(false),
+      fVariant(variant),
+      fModifierSource(nullptr)
 {
   strcpy(notFound, "-nf-");
   lastLanguage = AskStrSetting(appName.String(), "LAST", false);
@@ -89,8 +88,7 @@ KZLabel* KZLabel::getKZLabel(const char* name, Variant variant)
 
 void KZLabel::ClearMirrorList()
 {
-  for (int32 index = 0; index < mirrorList.CountItems(); index++)
-    free(mirrorList.ItemAt(index));
+  for (int32 index = 0; index < mirrorList.CountItems(); index++) free(mirrorList.ItemAt(index));
   mirrorList.MakeEmpty();
 }
 
@@ -116,8 +114,7 @@ int32 KZLabel::MirrorList(const char* const* table)
 {
   printf("KZLabel::MirrorList\n");
   int32 count = 0;
-  while (table != nullptr && table[count] != nullptr)
-    count++;
+  while (table != nullptr && table[count] != nullptr) count++;
   maxLabel = count - 1;
   ClearMirrorList();
   AppendCopies(table);
@@ -144,8 +141,8 @@ const char* KZLabel::getLabel(const char* const* /*table*/, int number)
   if (number < 0 || number > maxLabel || number >= mirrorList.CountItems())
     return notFound;
   if (haikuLocale && fVariant == kMainProgram && number <= kLabelCount - 1) {
-    const char* answer
-      = BLocaleRoster::Default()->GetCatalog()->GetString(eLabel[number], kCatalogContext, nullptr);
+    const char* answer =
+        BLocaleRoster::Default()->GetCatalog()->GetString(eLabel[number], kCatalogContext, nullptr);
     printf(" + %s\n", answer);
     return answer;
   }
@@ -154,8 +151,7 @@ const char* KZLabel::getLabel(const char* const* /*table*/, int number)
 
 void KZLabel::listLabel(const char* const* table)
 {
-  for (int32 index = 0; table != nullptr && table[index] != nullptr; index++)
-    printf("[%s]", table[index]);
+  for (int32 index = 0; table != nullptr && table[index] != nullptr; index++) printf("[%s]", table[index]);
   printf("\n");
 }
 
@@ -202,11 +198,10 @@ void KZLabel::CheckExportKeys()
   static const struct {
     uint32 key;
     const char* name;
-  } kKeys[] = {{kCommandKey, "[B_COMMAND_KEY]"}, {kOptionKey, "[B_OPTION_KEY]"},
-    {kControlKey, "[B_CONTROL_KEY]"}};
+  } kKeys[] = {
+      {kCommandKey, "[B_COMMAND_KEY]"}, {kOptionKey, "[B_OPTION_KEY]"}, {kControlKey, "[B_CONTROL_KEY]"}};
   int count = 0;
-  for (const auto& key : kKeys)
-    count += (held & key.key) != 0 ? 1 : 0;
+  for (const auto& key : kKeys) count += (held & key.key) != 0 ? 1 : 0;
   printf("\nmod: %ld  kstates: %d ", static_cast<long>(held), count);
   for (const auto& key : kKeys) {
     if ((held & key.key) != 0)

@@ -13,7 +13,7 @@
 // translators' export file when a load happens while Command, Option or Control is held. The
 // client's has neither: "HAIKU-Locale" is an ordinary path there.
 class KZLabel {
-public:
+ public:
   enum Variant { kMainProgram, kClient };
   // The modifier keys held right now (B_COMMAND_KEY 0x02, B_OPTION_KEY 0x40, B_CONTROL_KEY 0x04);
   // without one set, the display's key state (get_key_info) is asked.
@@ -57,7 +57,7 @@ public:
   KZLabel(const KZLabel&) = delete;
   KZLabel& operator=(const KZLabel&) = delete;
 
-private:
+ private:
   void AppendCopies(const char* const* table);
   void CheckExportKeys();
 

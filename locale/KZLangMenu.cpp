@@ -1,14 +1,14 @@
 #include "KZLangMenu.h"
 
-#include "KZLabel.h"
-#include "LangFolder.h"
-#include "LanguageNames.h"
-
-#include <Message.h>
 #include <MenuItem.h>
+#include <Message.h>
 #include <Roster.h>
 
 #include <cstdio>
+
+#include "KZLabel.h"
+#include "LangFolder.h"
+#include "LanguageNames.h"
 
 namespace {
 
@@ -26,12 +26,12 @@ BMessage* SelectionMessage(int32 index, const char* path)
 }  // namespace
 
 KZLangMenu::KZLangMenu(const char* title, const char* name, const char* programFolder)
-  : BMenu(title, B_ITEMS_IN_COLUMN),
-    appName(name != nullptr ? name : ""),
-    labelDictionary(nullptr),
-    itemCount(0),
-    markedItem(-1),
-    fProgramFolder(programFolder != nullptr ? BString(programFolder) : LangFolder::ProgramFolder())
+    : BMenu(title, B_ITEMS_IN_COLUMN),
+      appName(name != nullptr ? name : ""),
+      labelDictionary(nullptr),
+      itemCount(0),
+      markedItem(-1),
+      fProgramFolder(programFolder != nullptr ? BString(programFolder) : LangFolder::ProgramFolder())
 {
   labelDictionary = KZLabel::getKZLabel(appName.String());
   if (labelDictionary != nullptr)
@@ -58,8 +58,7 @@ void KZLangMenu::ScanFolder()
   markedItem = -1;
   LangFolder folder(fProgramFolder.String());
   int32 index = 0;
-  for (const LangFolder::Dictionary& dictionary :
-    folder.Scan(appName.String(), lastLanguage.String())) {
+  for (const LangFolder::Dictionary& dictionary : folder.Scan(appName.String(), lastLanguage.String())) {
     char name[kLanguageNameLength];
     GetNameFor(dictionary.leaf.String(), name);
     BMenuItem* item = new BMenuItem(name, SelectionMessage(index, dictionary.path.String()));

@@ -17,7 +17,7 @@ class KZLabel;
 // The client program builds one too, never shows it, and only loads SelectedFile() at start.
 // The dictionary work goes to the program's KZLabel singleton.
 class KZLangMenu : public BMenu {
-public:
+ public:
   static constexpr uint32 kLanguageSelected = 'kzCL';
   static constexpr const char* kDefaultItem = "-default";
   static constexpr const char* kNoFile = "_none";
@@ -44,7 +44,7 @@ public:
   int32 ItemCount() const { return itemCount; }
   int32 MarkedItem() const { return markedItem; }
 
-private:
+ private:
   BString appName;
   KZLabel* labelDictionary;  // the program's singleton, not owned
   BString lastLanguage;

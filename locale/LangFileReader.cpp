@@ -6,7 +6,7 @@
 #include <cstring>
 
 LangFileReader::LangFileReader(const char* data, size_t size)
-  : fData(data), fSize(data != nullptr ? size : 0), fPosition(0)
+    : fData(data), fSize(data != nullptr ? size : 0), fPosition(0)
 {
 }
 

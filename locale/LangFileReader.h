@@ -14,7 +14,7 @@ class BList;
 // a longer physical line comes as several pieces, each one a line of its own. Lines that do not
 // begin with a double quote are comments.
 class LangFileReader {
-public:
+ public:
   static constexpr size_t kMaxLine = 254;
 
   LangFileReader(const char* data, size_t size);
@@ -35,7 +35,7 @@ public:
   // line; false when the line has fewer than three double quotes.
   static bool Translation(const std::string& line, std::string& translation);
 
-private:
+ private:
   bool NextPiece(std::string& piece);
 
   const char* fData;

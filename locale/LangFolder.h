@@ -10,10 +10,11 @@
 //
 // The folder is "Dictionaries" beside the program's executable, else "Language/Dictionaries"
 // there, else the data folder of the prefix the program is installed in (<prefix>/bin ->
-// <prefix>/share/calvoria/Dictionaries), else the data folder the build was configured for. A dictionary is a regular, non-empty, readable file whose name begins with the program's
-// name in any case: "Calvoria.deDE", "calvoria.frFR".
+// <prefix>/share/calvoria/Dictionaries), else the data folder the build was configured for. A dictionary is a
+// regular, non-empty, readable file whose name begins with the program's name in any case: "Calvoria.deDE",
+// "calvoria.frFR".
 class LangFolder {
-public:
+ public:
   struct Dictionary {
     BString leaf;  // the file name
     BString path;  // the full path
@@ -38,7 +39,7 @@ public:
   // The same for a program installed in programFolder (<prefix>/bin); empty for "/".
   static BString InstalledFolderFor(const char* programFolder);
 
-private:
+ private:
   status_t TryFolder(const BString& path);
   static bool IsReadable(const BEntry& entry, const char* leaf);
 

@@ -11,26 +11,28 @@ struct Language {
 
 // Searched in this order: the first code found wins, not the first in the file name.
 const Language kLanguages[] = {
-  {".arAR", "Argentina"},
-  {".nlBE", "Belgisch"},
-  {".bgBG", "Bulgaria"},
-  {".deDE", "Deutsch"},
-  {".enUK", "English (UK)"},
-  {".enUS", "English (US)"},
-  {".esES", "Espa\xc3\xb1ol"},
-  {".etEE", "Estonia"},
-  {".fiFI", "Finnish"},
-  {".frFR", "Fran\xc3\xa7" "ais"},
-  {".itIT", "Italian"},
-  {".jaJP", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"},
-  {".huHU", "Magyar"},
-  {".nlNL", "Nederlands"},
-  {".noNO", "Norsk"},
-  {".plPL", "Polish"},
-  {".ptPT", "Portugu\xc3\xaas"},
-  {".ruRU", "Russian"},
-  {".svSE", "Svenska"},
-  {".trTR", "Tuerk\xc3\xa7"},
+    {".arAR", "Argentina"},
+    {".nlBE", "Belgisch"},
+    {".bgBG", "Bulgaria"},
+    {".deDE", "Deutsch"},
+    {".enUK", "English (UK)"},
+    {".enUS", "English (US)"},
+    {".esES", "Espa\xc3\xb1ol"},
+    {".etEE", "Estonia"},
+    {".fiFI", "Finnish"},
+    {".frFR",
+     "Fran\xc3\xa7"
+     "ais"},
+    {".itIT", "Italian"},
+    {".jaJP", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"},
+    {".huHU", "Magyar"},
+    {".nlNL", "Nederlands"},
+    {".noNO", "Norsk"},
+    {".plPL", "Polish"},
+    {".ptPT", "Portugu\xc3\xaas"},
+    {".ruRU", "Russian"},
+    {".svSE", "Svenska"},
+    {".trTR", "Tuerk\xc3\xa7"},
 };
 
 // Copies text into name, cut at a character boundary when it does not fit.
@@ -39,8 +41,7 @@ void CopyName(const char* text, char* name)
   size_t length = strnlen(text, kLanguageNameLength);
   if (length >= kLanguageNameLength) {
     length = kLanguageNameLength - 1;
-    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-      length--;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) length--;
   }
   memcpy(name, text, length);
   name[length] = '\0';

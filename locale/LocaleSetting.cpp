@@ -31,8 +31,7 @@ void CutLanguageCode(const char* code, char* buffer)
   size_t length = code != nullptr ? strnlen(code, kLanguageCodeLength) : 0;
   // Back off to the start of a UTF-8 character when the cut would split one.
   if (length == kLanguageCodeLength && (static_cast<unsigned char>(code[length]) & 0xC0) == 0x80) {
-    while (length > 0 && (static_cast<unsigned char>(code[length]) & 0xC0) == 0x80)
-      length--;
+    while (length > 0 && (static_cast<unsigned char>(code[length]) & 0xC0) == 0x80) length--;
   }
   if (length > 0)
     memcpy(buffer, code, length);

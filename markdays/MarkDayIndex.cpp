@@ -15,8 +15,7 @@ MarkDayIndex::Entry MarkDayIndex::EntryOf(MarkDay* record)
 {
   if (record == nullptr)
     return Entry{nullptr, 0, 0, 0, 0, false};
-  return Entry{record,          record->Year(), record->Code(), record->Month(),
-               record->Day(), record->IsActive()};
+  return Entry{record, record->Year(), record->Code(), record->Month(), record->Day(), record->IsActive()};
 }
 
 void MarkDayIndex::Clear()

@@ -15,7 +15,7 @@ class MarkDay;
 // them. Records appended after the last Rebuild are not in the index; a reader takes them
 // from the list from Indexed() on.
 class MarkDayIndex {
-public:
+ public:
   struct Entry {
     MarkDay* record;  // null for an empty list slot
     int32 year;
@@ -37,7 +37,7 @@ public:
   // An entry read from a record as it is now.
   static Entry EntryOf(MarkDay* record);
 
-private:
+ private:
   // 12 months of 31 days; bucket 0 holds the records of no real day and is never answered.
   static constexpr int32 kBuckets = 12 * 31 + 1;
   static int32 Bucket(int32 month, int32 day);

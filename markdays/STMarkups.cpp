@@ -234,7 +234,8 @@ MarkDay* STMarkups::Find(long month, long day, Accept accept) const
     // The list shrank behind the index's back: read all of it.
     from = 0;
   } else {
-    for (const MarkDayIndex::Entry& entry : fIndex.EntriesOf(static_cast<int32>(month), static_cast<int32>(day)))
+    for (const MarkDayIndex::Entry& entry :
+         fIndex.EntriesOf(static_cast<int32>(month), static_cast<int32>(day)))
       if (accept(entry))
         return entry.record;
   }
@@ -251,9 +252,8 @@ bool STMarkups::Ask(bool Prefs::*setting, long month, long day, bool print, Fits
 {
   if (!(Prefs::getSTPrefs()->*setting))
     return false;
-  MarkDay* found = Find(month, day, [&](const MarkDayIndex::Entry& entry) {
-    return entry.record != nullptr && fits(entry);
-  });
+  MarkDay* found = Find(
+      month, day, [&](const MarkDayIndex::Entry& entry) { return entry.record != nullptr && fits(entry); });
   if (found == nullptr)
     return false;
   if (print)

@@ -9,7 +9,6 @@
 #include <Path.h>
 #include <String.h>
 #include <TypeConstants.h>
-
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -170,46 +169,33 @@ void Prefs::InitCheck()
 bool Prefs::LoadPrefs()
 {
   bool haikuLocaleDefault = use_haiku_locale;
-  return GetRect("m_win_rect", &m_win_rect, &kDefaultWinRect)
-    && GetBool("ask_by_start", &ask_by_start, &kFalse)
-    && GetBool("add_infobar", &add_infobar, &kFalse)
-    && GetBool("show_expand", &show_expand, &kFalse)
-    && GetBool("triple_preview", &triple_preview, &kFalse)
-    && GetBool("window_tab", &window_tab, &kTrue)
-    && GetBool("time_style", &time_style, &kFalse)
-    && GetBool("days_user", &days_user, &kTrue)
-    && GetBool("days_local", &days_local, &kTrue)
-    && GetBool("days_global", &days_global, &kTrue)
-    && GetBool("days_event", &days_event, &kTrue)
-    && GetBool("days_workfree", &days_workfree, &kTrue)
-    && GetBool("use_haiku_locale", &use_haiku_locale, &haikuLocaleDefault)
-    && GetInt("html_modus", &HtmModus, &kDefaultHtmModus);
+  return GetRect("m_win_rect", &m_win_rect, &kDefaultWinRect) &&
+         GetBool("ask_by_start", &ask_by_start, &kFalse) && GetBool("add_infobar", &add_infobar, &kFalse) &&
+         GetBool("show_expand", &show_expand, &kFalse) &&
+         GetBool("triple_preview", &triple_preview, &kFalse) && GetBool("window_tab", &window_tab, &kTrue) &&
+         GetBool("time_style", &time_style, &kFalse) && GetBool("days_user", &days_user, &kTrue) &&
+         GetBool("days_local", &days_local, &kTrue) && GetBool("days_global", &days_global, &kTrue) &&
+         GetBool("days_event", &days_event, &kTrue) && GetBool("days_workfree", &days_workfree, &kTrue) &&
+         GetBool("use_haiku_locale", &use_haiku_locale, &haikuLocaleDefault) &&
+         GetInt("html_modus", &HtmModus, &kDefaultHtmModus);
 }
 
 bool Prefs::Save()
 {
-  return PutRect("m_win_rect", &m_win_rect)
-    && PutBool("add_infobar", &add_infobar)
-    && PutBool("show_expand", &show_expand)
-    && PutBool("triple_preview", &triple_preview)
-    && PutBool("window_tab", &window_tab)
-    && PutBool("time_style", &time_style)
-    && PutBool("days_user", &days_user)
-    && PutBool("days_local", &days_local)
-    && PutBool("days_global", &days_global)
-    && PutBool("days_event", &days_event)
-    && PutBool("days_workfree", &days_workfree)
-    && PutBool("use_haiku_locale", &use_haiku_locale)
-    && PutInt("html_modus", &HtmModus);
+  return PutRect("m_win_rect", &m_win_rect) && PutBool("add_infobar", &add_infobar) &&
+         PutBool("show_expand", &show_expand) && PutBool("triple_preview", &triple_preview) &&
+         PutBool("window_tab", &window_tab) && PutBool("time_style", &time_style) &&
+         PutBool("days_user", &days_user) && PutBool("days_local", &days_local) &&
+         PutBool("days_global", &days_global) && PutBool("days_event", &days_event) &&
+         PutBool("days_workfree", &days_workfree) && PutBool("use_haiku_locale", &use_haiku_locale) &&
+         PutInt("html_modus", &HtmModus);
 }
 
 bool Prefs::SaveWin()
 {
-  return PutRect("m_win_rect", &m_win_rect)
-    && PutBool("show_expand", &show_expand)
-    && PutBool("window_tab", &window_tab)
-    && PutBool("time_style", &time_style)
-    && PutBool("use_haiku_locale", &use_haiku_locale);
+  return PutRect("m_win_rect", &m_win_rect) && PutBool("show_expand", &show_expand) &&
+         PutBool("window_tab", &window_tab) && PutBool("time_style", &time_style) &&
+         PutBool("use_haiku_locale", &use_haiku_locale);
 }
 
 bool Prefs::ReadFailed(const char* key, status_t status)
@@ -221,9 +207,8 @@ bool Prefs::ReadFailed(const char* key, status_t status)
 
 bool Prefs::WriteDefault(const char* key, type_code type, const void* defaultValue, size_t width)
 {
-  ssize_t written = settingsFile != nullptr
-    ? settingsFile->WriteAttr(key, type, 0, defaultValue, width)
-    : static_cast<ssize_t>(B_NO_INIT);
+  ssize_t written = settingsFile != nullptr ? settingsFile->WriteAttr(key, type, 0, defaultValue, width)
+                                            : static_cast<ssize_t>(B_NO_INIT);
   if (written < 0) {
     printf("WriteAttr on %s died\n", key);
     LoadError = true;
@@ -232,8 +217,8 @@ bool Prefs::WriteDefault(const char* key, type_code type, const void* defaultVal
   return true;
 }
 
-bool Prefs::ReadAttr(const char* key, type_code type, void* data, size_t width,
-  const void* defaultValue, size_t defaultWidth)
+bool Prefs::ReadAttr(const char* key, type_code type, void* data, size_t width, const void* defaultValue,
+                     size_t defaultWidth)
 {
   ssize_t got = settingsFile != nullptr ? settingsFile->ReadAttr(key, type, 0, data, width)
                                         : static_cast<ssize_t>(B_NO_INIT);
@@ -275,8 +260,7 @@ bool Prefs::GetBool(const char* key, bool* member, const bool* defaultValue)
 bool Prefs::GetRect(const char* key, BRect* member, const BRect* defaultValue)
 {
   StoredRect value = {{member->left, member->top, member->right, member->bottom}};
-  StoredRect fallback
-    = {{defaultValue->left, defaultValue->top, defaultValue->right, defaultValue->bottom}};
+  StoredRect fallback = {{defaultValue->left, defaultValue->top, defaultValue->right, defaultValue->bottom}};
   bool ok = ReadAttr(key, B_RECT_TYPE, &value, sizeof(value), &fallback, sizeof(fallback));
   member->Set(value.edges[0], value.edges[1], value.edges[2], value.edges[3]);
   return ok;
@@ -287,9 +271,8 @@ bool Prefs::GetStr(const char* key, char* buffer, const char* defaultValue)
   if (buffer == nullptr)
     return false;
   const char* fallback = defaultValue != nullptr ? defaultValue : "";
-  ssize_t got = settingsFile != nullptr
-    ? settingsFile->ReadAttr(key, B_STRING_TYPE, 0, buffer, kMaxStr - 1)
-    : static_cast<ssize_t>(B_NO_INIT);
+  ssize_t got = settingsFile != nullptr ? settingsFile->ReadAttr(key, B_STRING_TYPE, 0, buffer, kMaxStr - 1)
+                                        : static_cast<ssize_t>(B_NO_INIT);
   if (got >= 0) {
     // A text stored without its zero byte still ends inside the buffer.
     if (memchr(buffer, '\0', static_cast<size_t>(got)) == nullptr)
@@ -325,11 +308,10 @@ bool Prefs::PutStr(const char* key, const char* value)
 {
   const char* text = value != nullptr ? value : "";
   ssize_t written = settingsFile != nullptr
-    ? settingsFile->WriteAttr(key, B_STRING_TYPE, 0, text, strlen(text) + 1)
-    : static_cast<ssize_t>(B_NO_INIT);
+                        ? settingsFile->WriteAttr(key, B_STRING_TYPE, 0, text, strlen(text) + 1)
+                        : static_cast<ssize_t>(B_NO_INIT);
   if (written < 0) {
-    printf("Unknown error writing %s '%s' \n%s\n", key, text,
-      status_string(static_cast<status_t>(written)));
+    printf("Unknown error writing %s '%s' \n%s\n", key, text, status_string(static_cast<status_t>(written)));
     LoadError = true;
     return false;
   }
@@ -350,12 +332,11 @@ bool Prefs::PutMsg(const char* key, BMessage* message)
   message->Flatten(buffer, size);
   printf("Message.Size= %ld \n", static_cast<long>(size));
   ssize_t written = settingsFile != nullptr
-    ? settingsFile->WriteAttr(key, B_MESSAGE_TYPE, 0, buffer, static_cast<size_t>(size))
-    : static_cast<ssize_t>(B_NO_INIT);
+                        ? settingsFile->WriteAttr(key, B_MESSAGE_TYPE, 0, buffer, static_cast<size_t>(size))
+                        : static_cast<ssize_t>(B_NO_INIT);
   free(buffer);
   if (written < 0) {
-    printf("Unknown MSG error writing %s \n%s\n", key,
-      status_string(static_cast<status_t>(written)));
+    printf("Unknown MSG error writing %s \n%s\n", key, status_string(static_cast<status_t>(written)));
     LoadError = true;
     return false;
   }
@@ -365,8 +346,7 @@ bool Prefs::PutMsg(const char* key, BMessage* message)
 bool Prefs::GetMsg(const char* key, BMessage* message)
 {
   attr_info info;
-  if (message == nullptr || settingsFile == nullptr
-    || settingsFile->GetAttrInfo(key, &info) != B_OK) {
+  if (message == nullptr || settingsFile == nullptr || settingsFile->GetAttrInfo(key, &info) != B_OK) {
     printf("! err msg \n");
     LoadError = true;
     return false;

@@ -27,7 +27,7 @@ class BString;
 //
 // Used from the main window's thread only; no lock.
 class Prefs {
-public:
+ public:
   // The string reads take a buffer of kMaxStr bytes; the text read always ends in it (at most
   // kMaxStr - 1 bytes of the attribute are taken).
   static constexpr size_t kMaxStr = 256;
@@ -95,7 +95,7 @@ public:
   Prefs(const Prefs&) = delete;
   Prefs& operator=(const Prefs&) = delete;
 
-private:
+ private:
   Prefs();
   void SetDefaults();
   void OpenSettingsFile();
@@ -103,7 +103,7 @@ private:
   // The typed reads and writes share these: data is width bytes of the member; a missing
   // attribute takes the default (defaultWidth bytes are stored).
   bool ReadAttr(const char* key, type_code type, void* data, size_t width, const void* defaultValue,
-    size_t defaultWidth);
+                size_t defaultWidth);
   bool WriteAttr(const char* key, type_code type, const void* data, size_t width);
   bool WriteDefault(const char* key, type_code type, const void* defaultValue, size_t width);
   bool ReadFailed(const char* key, status_t status);

@@ -1,18 +1,17 @@
 #include <Application.h>
-
 #include <Message.h>
 #include <OS.h>
 #include <Roster.h>
-
-#include "app/LooperQueue.h"
-#include "app/RemoteTransport.h"
-#include "app/TokenSpace.h"
+#include <strings.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 #include <vector>
+
+#include "app/LooperQueue.h"
+#include "app/RemoteTransport.h"
+#include "app/TokenSpace.h"
 
 using BPrivate::TokenSpace;
 
@@ -43,7 +42,7 @@ void BApplication::Init(const char* signature, uint32 launchFlags, status_t* err
     fInitStatus = B_NOT_ALLOWED;
   } else if (fSignature.IsEmpty() || strncasecmp(fSignature.String(), "application/", 12) != 0) {
     fprintf(stderr, "BApplication: bad signature \"%s\": it must start with \"application/\"\n",
-      fSignature.String());
+            fSignature.String());
     fInitStatus = B_BAD_VALUE;
   } else {
     be_app = this;
@@ -85,8 +84,7 @@ thread_id BApplication::Run()
     return B_BAD_VALUE;
   PostMessage(B_READY_TO_RUN);
   // The constructor's lock (held by this thread, which made the object) is the loop's now.
-  while (IsLocked())
-    Unlock();
+  while (IsLocked()) Unlock();
   Loop();
   FinishOnCallingThread();
   return find_thread(nullptr);
@@ -137,11 +135,9 @@ void BApplication::DispatchMessage(BMessage* message, BHandler* handler)
     case B_ARGV_RECEIVED: {
       std::vector<BString> texts;
       const char* text;
-      for (int32 i = 0; message->FindString("argv", i, &text) == B_OK; i++)
-        texts.emplace_back(text);
+      for (int32 i = 0; message->FindString("argv", i, &text) == B_OK; i++) texts.emplace_back(text);
       std::vector<char*> argv;
-      for (BString& arg : texts)
-        argv.push_back(const_cast<char*>(arg.String()));
+      for (BString& arg : texts) argv.push_back(const_cast<char*>(arg.String()));
       argv.push_back(nullptr);
       ArgvReceived(static_cast<int32>(texts.size()), argv.data());
       break;
@@ -191,7 +187,7 @@ BWindow* BApplication::WindowAt(int32 index) const
 }
 
 BHandler* BApplication::ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
-  const char* property)
+                                         const char* property)
 {
   if (strcmp(property, "Window") == 0) {
     if (what == B_DIRECT_SPECIFIER && message->what == B_COUNT_PROPERTIES)

@@ -16,7 +16,7 @@ struct app_info;
 // window; B_COUNT_PROPERTIES of "Window" answers the count in int32 "result"; B_GET_PROPERTY of
 // "Name" answers the signature.
 class BApplication : public BLooper {
-public:
+ public:
   explicit BApplication(const char* signature);
   BApplication(const char* signature, status_t* error);
   // Our addition: the launch behaviour (B_SINGLE_LAUNCH ...) that a resource declares elsewhere.
@@ -45,13 +45,13 @@ public:
   void DispatchMessage(BMessage* message, BHandler* handler) override;
   void MessageReceived(BMessage* message) override;
   BHandler* ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
-    const char* property) override;
+                             const char* property) override;
   status_t GetSupportedSuites(BMessage* data) override;
 
   int32 CountWindows() const;
   BWindow* WindowAt(int32 index) const;
 
-private:
+ private:
   void Init(const char* signature, uint32 launchFlags, status_t* error);
   BLooper* WindowLooperAt(int32 index) const;
   bool HandleAppScripting(BMessage* message);

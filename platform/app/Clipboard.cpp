@@ -1,5 +1,4 @@
 #include <Clipboard.h>
-
 #include <TypeConstants.h>
 
 #include "display/Display.h"
@@ -25,7 +24,8 @@ bool text_of(const BMessage& data, std::string* text)
 
 BClipboard* be_clipboard = &sSystemClipboard;
 
-BClipboard::BClipboard(const char* name, bool /*transient*/) : fName(name != nullptr ? name : ""), fLock("clipboard")
+BClipboard::BClipboard(const char* name, bool /*transient*/)
+    : fName(name != nullptr ? name : ""), fLock("clipboard")
 {
 }
 

@@ -11,7 +11,7 @@
 // clipboard through the display, and the first Data() of a lock picks up text that another
 // program put there (a Clear() before it skips that: nothing of the old content is needed).
 class BClipboard {
-public:
+ public:
   explicit BClipboard(const char* name, bool transient = false);
   ~BClipboard();
 
@@ -25,13 +25,13 @@ public:
   // The following need the lock (B_NOT_ALLOWED without it).
   status_t Clear();
   status_t Commit();
-  status_t Revert();  // back to the content last committed
+  status_t Revert();       // back to the content last committed
   BMessage* Data() const;  // the working copy; null unless the calling thread holds the lock
 
   BClipboard(const BClipboard&) = delete;
   BClipboard& operator=(const BClipboard&) = delete;
 
-private:
+ private:
   bool IsSystem() const;
   void PickUpDesktopText() const;
   void Refresh() const;

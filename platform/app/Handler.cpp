@@ -1,16 +1,17 @@
 #include <Handler.h>
-
 #include <Looper.h>
 #include <Message.h>
 #include <Messenger.h>
 
-#include "app/TokenSpace.h"
-
 #include <cstring>
+
+#include "app/TokenSpace.h"
 
 using BPrivate::TokenSpace;
 
-BHandler::BHandler(const char* name) : fName(name ? name : ""), fToken(TokenSpace::Default().AddHandler(this)) {}
+BHandler::BHandler(const char* name) : fName(name ? name : ""), fToken(TokenSpace::Default().AddHandler(this))
+{
+}
 
 BHandler::~BHandler()
 {
@@ -52,8 +53,8 @@ bool BHandler::HandleScripting(BMessage* message)
     message->SendReply(&reply);
     return true;
   }
-  if (message->what != B_GET_PROPERTY
-    || message->GetCurrentSpecifier(&index, nullptr, &what, &property) != B_OK || what != B_DIRECT_SPECIFIER)
+  if (message->what != B_GET_PROPERTY ||
+      message->GetCurrentSpecifier(&index, nullptr, &what, &property) != B_OK || what != B_DIRECT_SPECIFIER)
     return false;
   BMessage reply(B_REPLY);
   if (strcmp(property, "Suites") == 0)
@@ -69,12 +70,12 @@ bool BHandler::HandleScripting(BMessage* message)
   return true;
 }
 
-BHandler* BHandler::ResolveSpecifier(BMessage* message, int32 /*index*/, BMessage* /*specifier*/,
-  int32 what, const char* property)
+BHandler* BHandler::ResolveSpecifier(BMessage* message, int32 /*index*/, BMessage* /*specifier*/, int32 what,
+                                     const char* property)
 {
-  if (what == B_DIRECT_SPECIFIER && message->what == B_GET_PROPERTY
-    && (strcmp(property, "Suites") == 0 || strcmp(property, "Messenger") == 0
-      || strcmp(property, "InternalName") == 0))
+  if (what == B_DIRECT_SPECIFIER && message->what == B_GET_PROPERTY &&
+      (strcmp(property, "Suites") == 0 || strcmp(property, "Messenger") == 0 ||
+       strcmp(property, "InternalName") == 0))
     return this;
   BMessage reply(B_MESSAGE_NOT_UNDERSTOOD);
   reply.AddInt32("error", B_BAD_SCRIPT_SYNTAX);

@@ -16,7 +16,7 @@ class BMessage;
 // and a direct specifier: "Suites" (strings "suites"), "Messenger" (messenger "result") and
 // "InternalName" (string "result").
 class BHandler {
-public:
+ public:
   explicit BHandler(const char* name = nullptr);
   virtual ~BHandler();
 
@@ -35,7 +35,7 @@ public:
   void UnlockLooper();
 
   virtual BHandler* ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
-    const char* property);
+                                     const char* property);
   virtual status_t GetSupportedSuites(BMessage* data);
 
   int32 Token() const { return fToken; }
@@ -43,11 +43,11 @@ public:
   BHandler(const BHandler&) = delete;
   BHandler& operator=(const BHandler&) = delete;
 
-protected:
+ protected:
   // Answers B_GET_PROPERTY of this class's own properties; true when it did.
   bool HandleScripting(BMessage* message);
 
-private:
+ private:
   friend class BLooper;
   void SetLooper(BLooper* looper);
 

@@ -1,11 +1,11 @@
 #include <LaunchProgram.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -20,8 +20,7 @@ status_t launch_program(const char* path, const std::vector<std::string>& args, 
 
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(path));
-  for (const std::string& arg : args)
-    argv.push_back(const_cast<char*>(arg.c_str()));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
 
   // The child starts with no blocked signals and default dispositions, whatever this
@@ -34,7 +33,8 @@ status_t launch_program(const char* path, const std::vector<std::string>& args, 
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &all);
   posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
   pid_t pid = -1;
   int error = posix_spawn(&pid, path, nullptr, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);

@@ -1,13 +1,8 @@
-#include <Looper.h>
-
 #include <Application.h>
+#include <Looper.h>
 #include <Message.h>
 #include <Messenger.h>
 #include <OS.h>
-
-#include "app/LooperQueue.h"
-#include "app/MessagePrivate.h"
-#include "app/TokenSpace.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +10,10 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#include "app/LooperQueue.h"
+#include "app/MessagePrivate.h"
+#include "app/TokenSpace.h"
 
 using BPrivate::LooperQueue;
 using BPrivate::TokenSpace;
@@ -79,8 +78,7 @@ thread_id BLooper::Run()
     Loop();
     lock->Lock();
     delete this;
-    while (lock->IsLocked())
-      lock->Unlock();
+    while (lock->IsLocked()) lock->Unlock();
     {
       std::lock_guard<std::mutex> guard(state->mutex);
       state->done = true;
@@ -117,8 +115,7 @@ void BLooper::Loop()
         std::this_thread::yield();
     }
   }
-  for (BMessage* message : batch)
-    delete message;
+  for (BMessage* message : batch) delete message;
   batch.clear();
   // The queue is closed now; what is still in it would wait for a loop that is over (the
   // application object outlives its loop), so its waiting senders get B_NO_REPLY at once.
@@ -249,16 +246,14 @@ void BLooper::Quit()
   if (!started) {
     int32 held = lock->IsLocked() ? lock->CountLocks() : 0;
     delete this;
-    while (held-- > 0)
-      lock->Unlock();
+    while (held-- > 0) lock->Unlock();
     return;
   }
   SetQuitting();
   if (find_thread(nullptr) == fRunState->thread)
     return;
   std::shared_ptr<RunState> state = fRunState;
-  while (lock->IsLocked())
-    lock->Unlock();
+  while (lock->IsLocked()) lock->Unlock();
   std::unique_lock<std::mutex> guard(state->mutex);
   state->changed.wait(guard, [&state] { return state->done; });
 }
@@ -380,7 +375,7 @@ bool BLooper::IsRunning() const
 }
 
 BHandler* BLooper::ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
-  const char* property)
+                                    const char* property)
 {
   return BHandler::ResolveSpecifier(message, index, specifier, what, property);
 }

@@ -19,7 +19,7 @@ class LooperQueue;
 // The loop takes the whole queue at once, then dispatches each message holding the lock and
 // releases it between two messages, so another thread's Lock() gets in between them.
 class BLooper : public BHandler {
-public:
+ public:
   explicit BLooper(const char* name = nullptr);
   // Delete a looper only before Run(); a running one ends with Quit().
   ~BLooper() override;
@@ -65,7 +65,7 @@ public:
   static BLooper* LooperForThread(thread_id thread);
 
   BHandler* ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
-    const char* property) override;
+                             const char* property) override;
 
   // Layer internals.
   BWindow* AsWindow() const { return fWindow; }
@@ -74,7 +74,7 @@ public:
   // already taken from it with the batch being dispatched.
   bool MessagesWaiting() const;
 
-protected:
+ protected:
   // Called in the looper's thread, lock held, after each dispatched message: a window sends its
   // damaged region to the display here.
   virtual void DispatchFinished() {}
@@ -86,12 +86,12 @@ protected:
   bool IsQuitting() const;
   void SetQuitting();
 
-private:
+ private:
   friend class BApplication;
   void DispatchOne(BMessage* message);
   BHandler* ResolveTarget(BMessage* message, BHandler* target);
   void Forward(BMessage* message, BHandler* handler);
-  bool StartOnCallingThread();   // BApplication::Run
+  bool StartOnCallingThread();  // BApplication::Run
   void FinishOnCallingThread();
 
   std::shared_ptr<BLocker> fLock;

@@ -2,9 +2,9 @@
 
 #include <Message.h>
 
-#include "app/TokenSpace.h"
-
 #include <chrono>
+
+#include "app/TokenSpace.h"
 
 namespace BPrivate {
 
@@ -52,8 +52,7 @@ void LooperQueue::Drain()
     std::lock_guard<std::mutex> guard(fMutex);
     left.swap(fMessages);
   }
-  for (BMessage* message : left)
-    delete message;
+  for (BMessage* message : left) delete message;
 }
 
 bool LooperQueue::IsEmpty() const

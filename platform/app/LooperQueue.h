@@ -13,7 +13,7 @@ class BMessage;
 namespace BPrivate {
 
 class LooperQueue {
-public:
+ public:
   LooperQueue() = default;
   ~LooperQueue();
 
@@ -30,7 +30,7 @@ public:
   LooperQueue(const LooperQueue&) = delete;
   LooperQueue& operator=(const LooperQueue&) = delete;
 
-private:
+ private:
   mutable std::mutex fMutex;
   std::condition_variable fArrived;
   std::deque<BMessage*> fMessages;
@@ -39,7 +39,7 @@ private:
 
 // Where a synchronous send waits for its one answer.
 class ReplyPort {
-public:
+ public:
   ReplyPort();
   ~ReplyPort();
 
@@ -52,7 +52,7 @@ public:
   ReplyPort(const ReplyPort&) = delete;
   ReplyPort& operator=(const ReplyPort&) = delete;
 
-private:
+ private:
   std::mutex fMutex;
   std::condition_variable fArrived;
   BMessage* fReply = nullptr;

@@ -1,14 +1,13 @@
-#include <Message.h>
-
 #include <Handler.h>
+#include <Message.h>
 #include <OS.h>
-
-#include "app/MessageFormat.h"
-#include "app/MessagePrivate.h"
 
 #include <bit>
 #include <cstdio>
 #include <cstring>
+
+#include "app/MessageFormat.h"
+#include "app/MessagePrivate.h"
 
 using BPrivate::MessageFormat;
 
@@ -67,8 +66,8 @@ BMessage::Field* BMessage::FindField(const char* name)
 
 status_t BMessage::AddItem(const char* name, type_code type, const void* data, size_t size, bool fixedSize)
 {
-  if (name == nullptr || name[0] == '\0' || strlen(name) > B_FIELD_NAME_LENGTH || type == B_ANY_TYPE
-    || type == 0 || (data == nullptr && size > 0))
+  if (name == nullptr || name[0] == '\0' || strlen(name) > B_FIELD_NAME_LENGTH || type == B_ANY_TYPE ||
+      type == 0 || (data == nullptr && size > 0))
     return B_BAD_VALUE;
   Field* field = FindField(name);
   if (field == nullptr) {
@@ -112,7 +111,7 @@ status_t BMessage::ReplaceItem(const char* name, type_code type, int32 index, co
 }
 
 status_t BMessage::GetInfo(type_code type, int32 index, const char** name, type_code* typeFound,
-  int32* countFound) const
+                           int32* countFound) const
 {
   if (index < 0)
     return B_BAD_INDEX;
@@ -209,7 +208,8 @@ bool BMessage::HasData(const char* name, type_code type, int32 index) const
 
 namespace {
 
-template <typename T> status_t FindValue(const std::string& item, T* value)
+template <typename T>
+status_t FindValue(const std::string& item, T* value)
 {
   if (item.size() != sizeof(T))
     return B_BAD_DATA;
@@ -219,16 +219,16 @@ template <typename T> status_t FindValue(const std::string& item, T* value)
 
 }  // namespace
 
-#define CLV_MESSAGE_VALUE(Name, Type, code)                                          \
-  status_t BMessage::Add##Name(const char* name, Type value)                         \
-  {                                                                                  \
-    return AddItem(name, code, &value, sizeof(value), true);                         \
-  }                                                                                  \
-  status_t BMessage::Find##Name(const char* name, int32 index, Type* value) const    \
-  {                                                                                  \
-    const std::string* item;                                                         \
-    status_t status = FindItem(name, code, index, &item);                            \
-    return status == B_OK ? FindValue(*item, value) : status;                        \
+#define CLV_MESSAGE_VALUE(Name, Type, code)                                       \
+  status_t BMessage::Add##Name(const char* name, Type value)                      \
+  {                                                                               \
+    return AddItem(name, code, &value, sizeof(value), true);                      \
+  }                                                                               \
+  status_t BMessage::Find##Name(const char* name, int32 index, Type* value) const \
+  {                                                                               \
+    const std::string* item;                                                      \
+    status_t status = FindItem(name, code, index, &item);                         \
+    return status == B_OK ? FindValue(*item, value) : status;                     \
   }
 
 CLV_MESSAGE_VALUE(Int8, int8, B_INT8_TYPE)
@@ -243,10 +243,10 @@ CLV_MESSAGE_VALUE(Float, float, B_FLOAT_TYPE)
 CLV_MESSAGE_VALUE(Double, double, B_DOUBLE_TYPE)
 #undef CLV_MESSAGE_VALUE
 
-#define CLV_MESSAGE_REPLACE(Name, Type, code)                                        \
-  status_t BMessage::Replace##Name(const char* name, int32 index, Type value)        \
-  {                                                                                  \
-    return ReplaceItem(name, code, index, &value, sizeof(value));                    \
+#define CLV_MESSAGE_REPLACE(Name, Type, code)                                 \
+  status_t BMessage::Replace##Name(const char* name, int32 index, Type value) \
+  {                                                                           \
+    return ReplaceItem(name, code, index, &value, sizeof(value));             \
   }
 
 CLV_MESSAGE_REPLACE(Int8, int8, B_INT8_TYPE)
@@ -433,7 +433,7 @@ status_t BMessage::ReplaceMessage(const char* name, int32 index, const BMessage*
 }
 
 status_t BMessage::AddData(const char* name, type_code type, const void* data, ssize_t numBytes,
-  bool isFixedSize, int32 /*count*/)
+                           bool isFixedSize, int32 /*count*/)
 {
   if (numBytes < 0)
     return B_BAD_VALUE;
@@ -449,7 +449,7 @@ status_t BMessage::AddData(const char* name, type_code type, const void* data, s
 }
 
 status_t BMessage::FindData(const char* name, type_code type, int32 index, const void** data,
-  ssize_t* numBytes) const
+                            ssize_t* numBytes) const
 {
   const std::string* item;
   status_t status = FindItem(name, type, index, &item);
@@ -462,7 +462,7 @@ status_t BMessage::FindData(const char* name, type_code type, int32 index, const
 }
 
 status_t BMessage::ReplaceData(const char* name, type_code type, int32 index, const void* data,
-  ssize_t numBytes)
+                               ssize_t numBytes)
 {
   if (numBytes < 0 || !MessageFormat::IsValidItem(type, data, static_cast<size_t>(numBytes)))
     return B_BAD_VALUE;
@@ -513,9 +513,9 @@ void* BMessage::GetPointer(const char* name, const void* defaultValue) const
 
 bool BMessage::IsEqualTo(const BMessage& other) const
 {
-  if (what != other.what || fReplyTo != other.fReplyTo || fCurrentSpecifier != other.fCurrentSpecifier
-    || fIsReply != other.fIsReply || fSourceWaiting != other.fSourceWaiting
-    || fFields.size() != other.fFields.size())
+  if (what != other.what || fReplyTo != other.fReplyTo || fCurrentSpecifier != other.fCurrentSpecifier ||
+      fIsReply != other.fIsReply || fSourceWaiting != other.fSourceWaiting ||
+      fFields.size() != other.fFields.size())
     return false;
   for (size_t i = 0; i < fFields.size(); i++) {
     const Field& a = fFields[i];
@@ -557,11 +557,10 @@ status_t BMessage::Flatten(std::string* out) const
   out->clear();
   MessageFormat::Writer writer(out);
   writer.Header(what, fIsReply, fSourceWaiting, fCurrentSpecifier, fReplyTo.Address(),
-    static_cast<uint32>(fFields.size()));
+                static_cast<uint32>(fFields.size()));
   for (const Field& field : fFields) {
     writer.Field(field.type, field.fixedSize, field.name, static_cast<uint32>(field.items.size()));
-    for (const std::string& item : field.items)
-      writer.Item(field.type, item);
+    for (const std::string& item : field.items) writer.Item(field.type, item);
   }
   return B_OK;
 }
@@ -613,7 +612,7 @@ status_t BMessage::SendReply(uint32 command, BMessage* replyToReply)
 }
 
 status_t BMessage::SendReply(BMessage* reply, BMessage* replyToReply, bigtime_t sendTimeout,
-  bigtime_t replyTimeout)
+                             bigtime_t replyTimeout)
 {
   if (replyToReply == nullptr)
     return B_BAD_VALUE;
@@ -621,7 +620,7 @@ status_t BMessage::SendReply(BMessage* reply, BMessage* replyToReply, bigtime_t 
 }
 
 status_t BMessage::SendReplyTo(BMessage* reply, const BMessenger& replyTo, BMessage* replyToReply,
-  bigtime_t sendTimeout, bigtime_t replyTimeout)
+                               bigtime_t sendTimeout, bigtime_t replyTimeout)
 {
   if (reply == nullptr)
     return B_BAD_VALUE;
@@ -689,7 +688,7 @@ status_t BMessage::AddSpecifier(const BMessage* specifier)
 }
 
 status_t BMessage::GetCurrentSpecifier(int32* index, BMessage* specifier, int32* whatFound,
-  const char** property) const
+                                       const char** property) const
 {
   if (fCurrentSpecifier < 0)
     return B_BAD_SCRIPT_SYNTAX;

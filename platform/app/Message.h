@@ -20,7 +20,7 @@ class MessageFormat;
 // Find... of a missing name, of a name held with another type, or of an index out of range fails
 // (B_NAME_NOT_FOUND, B_BAD_TYPE, B_BAD_INDEX) and leaves the output unchanged. Copies are deep.
 class BMessage {
-public:
+ public:
   uint32 what = 0;
 
   BMessage() = default;
@@ -31,7 +31,7 @@ public:
 
   // Fields
   status_t GetInfo(type_code type, int32 index, const char** name, type_code* typeFound,
-    int32* countFound = nullptr) const;
+                   int32* countFound = nullptr) const;
   status_t GetInfo(const char* name, type_code* typeFound, int32* countFound = nullptr) const;
   status_t GetInfo(const char* name, type_code* typeFound, bool* fixedSize) const;
   int32 CountNames(type_code type) const;  // B_ANY_TYPE counts every field
@@ -52,7 +52,7 @@ public:
   status_t SendReply(BMessage* reply, BMessenger replyTo, bigtime_t timeout = B_INFINITE_TIMEOUT);
   status_t SendReply(uint32 command, BMessage* replyToReply);
   status_t SendReply(BMessage* reply, BMessage* replyToReply, bigtime_t sendTimeout = B_INFINITE_TIMEOUT,
-    bigtime_t replyTimeout = B_INFINITE_TIMEOUT);
+                     bigtime_t replyTimeout = B_INFINITE_TIMEOUT);
 
   // Flattened form (docs/protocol.md). Unflatten checks every length and count against the buffer
   // and refuses a malformed one (B_BAD_DATA) leaving the message unchanged.
@@ -68,7 +68,7 @@ public:
   status_t AddSpecifier(const char* property, const char* name);
   status_t AddSpecifier(const BMessage* specifier);
   status_t GetCurrentSpecifier(int32* index, BMessage* specifier = nullptr, int32* what = nullptr,
-    const char** property = nullptr) const;
+                               const char** property = nullptr) const;
   bool HasSpecifiers() const;
   status_t PopSpecifier();
 
@@ -92,7 +92,7 @@ public:
   status_t AddPoint(const char* name, BPoint point);
   status_t AddMessage(const char* name, const BMessage* message);
   status_t AddData(const char* name, type_code type, const void* data, ssize_t numBytes,
-    bool isFixedSize = true, int32 count = 1);
+                   bool isFixedSize = true, int32 count = 1);
 
   // Finding (index 0 when not given)
   status_t FindBool(const char* name, bool* value) const { return FindBool(name, 0, value); }
@@ -136,7 +136,7 @@ public:
     return FindData(name, type, 0, data, numBytes);
   }
   status_t FindData(const char* name, type_code type, int32 index, const void** data,
-    ssize_t* numBytes) const;
+                    ssize_t* numBytes) const;
 
   // Finding with a default for a missing or mistyped field
   bool GetBool(const char* name, bool defaultValue = false) const;
@@ -165,20 +165,29 @@ public:
   status_t ReplaceDouble(const char* name, int32 index, double value);
   status_t ReplaceString(const char* name, const char* value) { return ReplaceString(name, 0, value); }
   status_t ReplaceString(const char* name, int32 index, const char* value);
-  status_t ReplaceString(const char* name, const BString& value) { return ReplaceString(name, 0, value.String()); }
+  status_t ReplaceString(const char* name, const BString& value)
+  {
+    return ReplaceString(name, 0, value.String());
+  }
   status_t ReplaceString(const char* name, int32 index, const BString& value)
   {
     return ReplaceString(name, index, value.String());
   }
   status_t ReplacePointer(const char* name, const void* pointer) { return ReplacePointer(name, 0, pointer); }
   status_t ReplacePointer(const char* name, int32 index, const void* pointer);
-  status_t ReplaceMessenger(const char* name, const BMessenger& value) { return ReplaceMessenger(name, 0, value); }
+  status_t ReplaceMessenger(const char* name, const BMessenger& value)
+  {
+    return ReplaceMessenger(name, 0, value);
+  }
   status_t ReplaceMessenger(const char* name, int32 index, const BMessenger& value);
   status_t ReplaceRect(const char* name, BRect rect) { return ReplaceRect(name, 0, rect); }
   status_t ReplaceRect(const char* name, int32 index, BRect rect);
   status_t ReplacePoint(const char* name, BPoint point) { return ReplacePoint(name, 0, point); }
   status_t ReplacePoint(const char* name, int32 index, BPoint point);
-  status_t ReplaceMessage(const char* name, const BMessage* message) { return ReplaceMessage(name, 0, message); }
+  status_t ReplaceMessage(const char* name, const BMessage* message)
+  {
+    return ReplaceMessage(name, 0, message);
+  }
   status_t ReplaceMessage(const char* name, int32 index, const BMessage* message);
   status_t ReplaceData(const char* name, type_code type, const void* data, ssize_t numBytes)
   {
@@ -197,7 +206,10 @@ public:
   bool HasDouble(const char* name, int32 index = 0) const { return HasData(name, B_DOUBLE_TYPE, index); }
   bool HasString(const char* name, int32 index = 0) const { return HasData(name, B_STRING_TYPE, index); }
   bool HasPointer(const char* name, int32 index = 0) const { return HasData(name, B_POINTER_TYPE, index); }
-  bool HasMessenger(const char* name, int32 index = 0) const { return HasData(name, B_MESSENGER_TYPE, index); }
+  bool HasMessenger(const char* name, int32 index = 0) const
+  {
+    return HasData(name, B_MESSENGER_TYPE, index);
+  }
   bool HasRect(const char* name, int32 index = 0) const { return HasData(name, B_RECT_TYPE, index); }
   bool HasPoint(const char* name, int32 index = 0) const { return HasData(name, B_POINT_TYPE, index); }
   bool HasMessage(const char* name, int32 index = 0) const { return HasData(name, B_MESSAGE_TYPE, index); }
@@ -206,7 +218,7 @@ public:
   // Two messages with the same command, fields, items and return address (for tests and fuzzing).
   bool IsEqualTo(const BMessage& other) const;
 
-private:
+ private:
   friend class BLooper;
   friend class BMessenger;
   friend struct BMessageAccess;
@@ -225,7 +237,7 @@ private:
   status_t FindItem(const char* name, type_code type, int32 index, const std::string** item) const;
   status_t ReplaceItem(const char* name, type_code type, int32 index, const void* data, size_t size);
   status_t SendReplyTo(BMessage* reply, const BMessenger& replyTo, BMessage* replyToReply,
-    bigtime_t sendTimeout, bigtime_t replyTimeout);
+                       bigtime_t sendTimeout, bigtime_t replyTimeout);
   void PrintFields(int indent) const;
   void CopyHeader(const BMessage& other);
 

@@ -3,13 +3,13 @@
 #include <Message.h>
 #include <OS.h>
 
-#include "app/RemoteTransport.h"
-
 #include <cctype>
 #include <cinttypes>
 #include <cstring>
 #include <string_view>
 #include <unordered_set>
+
+#include "app/RemoteTransport.h"
 
 namespace BPrivate {
 
@@ -22,7 +22,7 @@ constexpr uint8 kFieldFixedSize = 0x1;
 
 // Reads little-endian values, failing (and staying failed) at the first byte past the end.
 class Reader {
-public:
+ public:
   Reader(const char* data, size_t size) : fData(reinterpret_cast<const uint8*>(data)), fSize(size) {}
 
   bool Bytes(size_t count, const char** out)
@@ -55,8 +55,7 @@ public:
     if (!Bytes(4, &p))
       return false;
     *value = 0;
-    for (int i = 3; i >= 0; i--)
-      *value = *value << 8 | static_cast<uint8>(p[i]);
+    for (int i = 3; i >= 0; i--) *value = *value << 8 | static_cast<uint8>(p[i]);
     return true;
   }
   bool I32(int32* value)
@@ -69,7 +68,7 @@ public:
   }
   bool AtEnd() const { return fGood && fPos == fSize; }
 
-private:
+ private:
   const uint8* fData;
   size_t fSize;
   size_t fPos = 0;
@@ -80,16 +79,15 @@ bool ReadMessenger(Reader& reader, size_t available, messenger_address* address)
 {
   uint32 length;
   const char* bus;
-  if (!reader.I32(&address->team) || !reader.I32(&address->looper) || !reader.I32(&address->handler)
-    || !reader.U32(&length) || length > MessageFormat::kMaxBusAddress || length + 16 > available
-    || !reader.Bytes(length, &bus))
+  if (!reader.I32(&address->team) || !reader.I32(&address->looper) || !reader.I32(&address->handler) ||
+      !reader.U32(&length) || length > MessageFormat::kMaxBusAddress || length + 16 > available ||
+      !reader.Bytes(length, &bus))
     return false;
   if (memchr(bus, '\0', length) != nullptr)
     return false;
   address->bus.SetTo(bus, static_cast<int32>(length));
   // Our own address, read back: the target is local.
-  if (address->team == current_team()
-    && (length == 0 || address->bus == remote_transport()->BusAddress()))
+  if (address->team == current_team() && (length == 0 || address->bus == remote_transport()->BusAddress()))
     address->bus = "";
   return true;
 }
@@ -109,8 +107,7 @@ void MessageFormat::Writer::U16(uint16 value)
 
 void MessageFormat::Writer::U32(uint32 value)
 {
-  for (int i = 0; i < 4; i++)
-    U8(static_cast<uint8>(value >> (8 * i)));
+  for (int i = 0; i < 4; i++) U8(static_cast<uint8>(value >> (8 * i)));
 }
 
 void MessageFormat::Writer::Messenger(const messenger_address& address)
@@ -119,7 +116,7 @@ void MessageFormat::Writer::Messenger(const messenger_address& address)
 }
 
 void MessageFormat::Writer::Header(uint32 what, bool isReply, bool sourceWaiting, int32 specifier,
-  const messenger_address& replyTo, uint32 fieldCount)
+                                   const messenger_address& replyTo, uint32 fieldCount)
 {
   fOut->append(kMagic, 4);
   U16(kVersion);
@@ -154,8 +151,8 @@ void MessageFormat::Writer::Item(type_code type, const std::string& item)
     // Messengers inside were encoded when the message was added; give them our address now.
     BMessage nested;
     std::string wire;
-    if (nested.Unflatten(item.data(), static_cast<ssize_t>(item.size())) == B_OK
-      && nested.Flatten(&wire) == B_OK) {
+    if (nested.Unflatten(item.data(), static_cast<ssize_t>(item.size())) == B_OK &&
+        nested.Flatten(&wire) == B_OK) {
       U32(static_cast<uint32>(wire.size()));
       fOut->append(wire);
       return;
@@ -174,8 +171,7 @@ std::string MessageFormat::EncodeMessenger(const messenger_address& address, boo
   Writer writer(&out);
   uint32 length = static_cast<uint32>(min_c<int32>(bus.Length(), kMaxBusAddress));
   for (int32 value : {address.team, address.looper, address.handler, static_cast<int32>(length)}) {
-    for (int i = 0; i < 4; i++)
-      out.push_back(static_cast<char>(static_cast<uint32>(value) >> (8 * i)));
+    for (int i = 0; i < 4; i++) out.push_back(static_cast<char>(static_cast<uint32>(value) >> (8 * i)));
   }
   out.append(bus.String(), length);
   return out;
@@ -265,10 +261,10 @@ status_t MessageFormat::Parse(const char* buffer, size_t size, int32 depth, BMes
   uint32 what, fieldCount;
   int32 specifier;
   messenger_address replyTo;
-  if (!reader.Bytes(4, &magic) || memcmp(magic, kMagic, 4) != 0 || !reader.U16(&version)
-    || version != kVersion || !reader.U16(&flags)
-    || (flags & ~(kHeaderIsReply | kHeaderSourceWaiting)) != 0 || !reader.U32(&what)
-    || !reader.I32(&specifier) || !ReadMessenger(reader, size, &replyTo) || !reader.U32(&fieldCount))
+  if (!reader.Bytes(4, &magic) || memcmp(magic, kMagic, 4) != 0 || !reader.U16(&version) ||
+      version != kVersion || !reader.U16(&flags) || (flags & ~(kHeaderIsReply | kHeaderSourceWaiting)) != 0 ||
+      !reader.U32(&what) || !reader.I32(&specifier) || !ReadMessenger(reader, size, &replyTo) ||
+      !reader.U32(&fieldCount))
     return B_BAD_DATA;
 
   BMessage parsed(what);
@@ -277,10 +273,9 @@ status_t MessageFormat::Parse(const char* buffer, size_t size, int32 depth, BMes
     uint32 type, itemCount;
     uint8 fieldFlags, nameLength;
     const char* name;
-    if (!reader.U32(&type) || type == 0 || type == B_ANY_TYPE || !reader.U8(&fieldFlags)
-      || (fieldFlags & ~kFieldFixedSize) != 0 || !reader.U8(&nameLength)
-      || !reader.Bytes(nameLength, &name) || !ValidName(name, nameLength) || !reader.U32(&itemCount)
-      || itemCount == 0)
+    if (!reader.U32(&type) || type == 0 || type == B_ANY_TYPE || !reader.U8(&fieldFlags) ||
+        (fieldFlags & ~kFieldFixedSize) != 0 || !reader.U8(&nameLength) || !reader.Bytes(nameLength, &name) ||
+        !ValidName(name, nameLength) || !reader.U32(&itemCount) || itemCount == 0)
       return B_BAD_DATA;
     bool fixedSize = (fieldFlags & kFieldFixedSize) != 0;
     if ((FixedSize(type) > 0 && !fixedSize) || (IsKnownVariable(type) && fixedSize))
@@ -293,8 +288,8 @@ status_t MessageFormat::Parse(const char* buffer, size_t size, int32 depth, BMes
     for (uint32 i = 0; i < itemCount; i++) {
       uint32 itemSize;
       const char* item;
-      if (!reader.U32(&itemSize) || !reader.Bytes(itemSize, &item)
-        || !ValidItemAt(type, item, itemSize, depth))
+      if (!reader.U32(&itemSize) || !reader.Bytes(itemSize, &item) ||
+          !ValidItemAt(type, item, itemSize, depth))
         return B_BAD_DATA;
       std::vector<std::string>& items = parsed.fFields.back().items;
       if (fixedSize && !items.empty() && items[0].size() != itemSize)
@@ -327,7 +322,7 @@ std::string MessageFormat::CodeText(uint32 code)
     printable = printable && isprint(static_cast<int>((code >> shift) & 0xff));
   if (printable)
     snprintf(text, sizeof(text), "'%c%c%c%c'", static_cast<char>(code >> 24), static_cast<char>(code >> 16),
-      static_cast<char>(code >> 8), static_cast<char>(code));
+             static_cast<char>(code >> 8), static_cast<char>(code));
   else
     snprintf(text, sizeof(text), "0x%08" PRIx32, code);
   return text;
@@ -387,13 +382,14 @@ std::string MessageFormat::ItemText(type_code type, const std::string& item)
       float r[4];
       memcpy(r, item.data(), sizeof(r));
       snprintf(text, sizeof(text), "BRect(l:%.1f, t:%.1f, r:%.1f, b:%.1f)", static_cast<double>(r[0]),
-        static_cast<double>(r[1]), static_cast<double>(r[2]), static_cast<double>(r[3]));
+               static_cast<double>(r[1]), static_cast<double>(r[2]), static_cast<double>(r[3]));
       break;
     }
     case B_POINT_TYPE: {
       float p[2];
       memcpy(p, item.data(), sizeof(p));
-      snprintf(text, sizeof(text), "BPoint(x:%.1f, y:%.1f)", static_cast<double>(p[0]), static_cast<double>(p[1]));
+      snprintf(text, sizeof(text), "BPoint(x:%.1f, y:%.1f)", static_cast<double>(p[0]),
+               static_cast<double>(p[1]));
       break;
     }
     case B_STRING_TYPE:
@@ -402,9 +398,9 @@ std::string MessageFormat::ItemText(type_code type, const std::string& item)
       messenger_address address;
       if (DecodeMessenger(item, &address) != B_OK)
         return "messenger(malformed)";
-      snprintf(text, sizeof(text), "BMessenger(team=%" PRId32 ", looper=%" PRId32 ", handler=%" PRId32 "%s%s)",
-        address.team, address.looper, address.handler, address.bus.IsEmpty() ? "" : ", bus=",
-        address.bus.String());
+      snprintf(text, sizeof(text),
+               "BMessenger(team=%" PRId32 ", looper=%" PRId32 ", handler=%" PRId32 "%s%s)", address.team,
+               address.looper, address.handler, address.bus.IsEmpty() ? "" : ", bus=", address.bus.String());
       break;
     }
     default:

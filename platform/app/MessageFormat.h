@@ -11,21 +11,21 @@ class BMessage;
 namespace BPrivate {
 
 class MessageFormat {
-public:
+ public:
   static constexpr uint16 kVersion = 1;
   static constexpr int32 kMaxDepth = 32;  // nested messages, the outermost one counted
   static constexpr uint32 kMaxBusAddress = 255;
 
   // Appends the flattened form; local messengers get this process's bus address.
   class Writer {
-  public:
+   public:
     explicit Writer(std::string* out) : fOut(out) {}
     void Header(uint32 what, bool isReply, bool sourceWaiting, int32 specifier,
-      const messenger_address& replyTo, uint32 fieldCount);
+                const messenger_address& replyTo, uint32 fieldCount);
     void Field(type_code type, bool fixedSize, const std::string& name, uint32 itemCount);
     void Item(type_code type, const std::string& item);
 
-  private:
+   private:
     void U8(uint8 value) { fOut->push_back(static_cast<char>(value)); }
     void U16(uint16 value);
     void U32(uint32 value);

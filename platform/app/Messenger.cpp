@@ -1,18 +1,17 @@
-#include <Messenger.h>
-
 #include <Application.h>
 #include <Handler.h>
 #include <Looper.h>
 #include <Message.h>
+#include <Messenger.h>
 #include <OS.h>
+#include <strings.h>
+
+#include <tuple>
 
 #include "app/LooperQueue.h"
 #include "app/MessagePrivate.h"
 #include "app/RemoteTransport.h"
 #include "app/TokenSpace.h"
-
-#include <strings.h>
-#include <tuple>
 
 using BPrivate::TokenSpace;
 
@@ -38,8 +37,8 @@ BMessenger::BMessenger(const char* signature, team_id team, status_t* result)
 {
   status_t status = B_BAD_VALUE;
   if (signature != nullptr && signature[0] != '\0') {
-    if (be_app != nullptr && strcasecmp(signature, be_app->Signature()) == 0
-      && (team < 0 || team == current_team())) {
+    if (be_app != nullptr && strcasecmp(signature, be_app->Signature()) == 0 &&
+        (team < 0 || team == current_team())) {
       *this = be_app_messenger;
       status = B_OK;
     } else {
@@ -139,7 +138,7 @@ status_t BMessenger::SendMessage(uint32 command, BMessage* reply) const
 }
 
 status_t BMessenger::SendMessage(BMessage* message, BMessage* reply, bigtime_t deliveryTimeout,
-  bigtime_t replyTimeout) const
+                                 bigtime_t replyTimeout) const
 {
   if (message == nullptr || reply == nullptr)
     return B_BAD_VALUE;
@@ -163,7 +162,7 @@ status_t BMessenger::SendMessage(BMessage* message, BMessage* reply, bigtime_t d
 }
 
 status_t BMessenger::Deliver(BMessage* message, const BMessenger& replyTo, bigtime_t timeout,
-  bool sourceWaiting) const
+                             bool sourceWaiting) const
 {
   if (fAddress.team < 0)
     return B_BAD_PORT_ID;
@@ -179,13 +178,14 @@ status_t BMessenger::Deliver(BMessage* message, const BMessenger& replyTo, bigti
 
 bool BMessenger::operator==(const BMessenger& other) const
 {
-  return fAddress.team == other.fAddress.team && fAddress.looper == other.fAddress.looper
-    && fAddress.handler == other.fAddress.handler && fAddress.bus == other.fAddress.bus;
+  return fAddress.team == other.fAddress.team && fAddress.looper == other.fAddress.looper &&
+         fAddress.handler == other.fAddress.handler && fAddress.bus == other.fAddress.bus;
 }
 
 bool BMessenger::operator<(const BMessenger& other) const
 {
   const auto& a = fAddress;
   const auto& b = other.fAddress;
-  return std::tie(a.team, a.looper, a.handler, a.bus.Std()) < std::tie(b.team, b.looper, b.handler, b.bus.Std());
+  return std::tie(a.team, a.looper, a.handler, a.bus.Std()) <
+         std::tie(b.team, b.looper, b.handler, b.bus.Std());
 }

@@ -22,7 +22,7 @@ struct messenger_address {
 // Addresses a handler by token, in this process or another one. Never holds a pointer: a target
 // that has been deleted makes the messenger invalid and its sends fail at once.
 class BMessenger {
-public:
+ public:
   BMessenger() = default;
   // A handler (with its looper, or the looper's preferred handler when handler is null).
   BMessenger(const BHandler* handler, const BLooper* looper = nullptr, status_t* result = nullptr);
@@ -44,14 +44,13 @@ public:
   // Asynchronous sends: replies go to replyTo, or to be_app when none is given.
   status_t SendMessage(uint32 command, BHandler* replyTo = nullptr) const;
   status_t SendMessage(BMessage* message, BHandler* replyTo = nullptr,
-    bigtime_t timeout = B_INFINITE_TIMEOUT) const;
-  status_t SendMessage(BMessage* message, BMessenger replyTo,
-    bigtime_t timeout = B_INFINITE_TIMEOUT) const;
+                       bigtime_t timeout = B_INFINITE_TIMEOUT) const;
+  status_t SendMessage(BMessage* message, BMessenger replyTo, bigtime_t timeout = B_INFINITE_TIMEOUT) const;
   // Synchronous sends: wait for the reply (B_NO_REPLY when the target dropped the message).
   // Fails with B_WOULD_BLOCK when the target is the calling thread's own looper.
   status_t SendMessage(uint32 command, BMessage* reply) const;
-  status_t SendMessage(BMessage* message, BMessage* reply,
-    bigtime_t deliveryTimeout = B_INFINITE_TIMEOUT, bigtime_t replyTimeout = B_INFINITE_TIMEOUT) const;
+  status_t SendMessage(BMessage* message, BMessage* reply, bigtime_t deliveryTimeout = B_INFINITE_TIMEOUT,
+                       bigtime_t replyTimeout = B_INFINITE_TIMEOUT) const;
 
   bool operator==(const BMessenger& other) const;
   bool operator!=(const BMessenger& other) const { return !(*this == other); }
@@ -59,9 +58,8 @@ public:
 
   const BPrivate::messenger_address& Address() const { return fAddress; }
 
-private:
-  status_t Deliver(BMessage* message, const BMessenger& replyTo, bigtime_t timeout,
-    bool sourceWaiting) const;
+ private:
+  status_t Deliver(BMessage* message, const BMessenger& replyTo, bigtime_t timeout, bool sourceWaiting) const;
 
   BPrivate::messenger_address fAddress;
 };

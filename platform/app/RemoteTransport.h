@@ -24,7 +24,7 @@ struct running_app {
 };
 
 class RemoteTransport {
-public:
+ public:
   virtual ~RemoteTransport() = default;
 
   // Called by the BApplication constructor. B_OK: this process goes on (alone when there is no
@@ -42,7 +42,7 @@ public:
   // is replyTo; timeout bounds the wait for the other process to accept it. A target whose
   // process is gone fails at once (B_BAD_PORT_ID), never hangs.
   virtual status_t Deliver(const BMessenger& target, const BMessage& message, const BMessenger& replyTo,
-    bigtime_t timeout) = 0;
+                           bigtime_t timeout) = 0;
   // Whether a target in another process is still there (its process still owns its address).
   virtual bool IsTargetValid(const BMessenger& target) = 0;
 

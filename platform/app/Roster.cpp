@@ -1,12 +1,11 @@
-#include <Roster.h>
-
 #include <Application.h>
 #include <Message.h>
 #include <OS.h>
-
-#include "app/RemoteTransport.h"
+#include <Roster.h>
 
 #include <cstring>
+
+#include "app/RemoteTransport.h"
 
 using BPrivate::remote_transport;
 using BPrivate::running_app;
@@ -40,7 +39,8 @@ bool BRoster::IsRunning(const char* signature) const
 team_id BRoster::TeamFor(const char* signature) const
 {
   BMessenger application;
-  status_t status = signature != nullptr ? remote_transport()->MessengerFor(signature, -1, &application) : B_BAD_VALUE;
+  status_t status =
+      signature != nullptr ? remote_transport()->MessengerFor(signature, -1, &application) : B_BAD_VALUE;
   return status == B_OK ? application.Team() : status;
 }
 

@@ -12,15 +12,15 @@ struct app_info {
 
   thread_id thread;  // its main thread
   team_id team;
-  uint32 flags;      // launch flags (B_SINGLE_LAUNCH ...)
-  entry_ref ref;     // the executable
+  uint32 flags;   // launch flags (B_SINGLE_LAUNCH ...)
+  entry_ref ref;  // the executable
   char signature[B_MIME_TYPE_LENGTH];
 };
 
 // The programs running on the platform layer: this one, and every other one on the user's
 // session bus. Without a bus this program is the only one.
 class BRoster {
-public:
+ public:
   BRoster() = default;
 
   bool IsRunning(const char* signature) const;

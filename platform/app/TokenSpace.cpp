@@ -38,7 +38,7 @@ void TokenSpace::Remove(int32 token)
 }
 
 void TokenSpace::SetLooper(int32 token, BLooper* looper, std::shared_ptr<BLocker> lock,
-  std::shared_ptr<LooperQueue> queue)
+                           std::shared_ptr<LooperQueue> queue)
 {
   std::lock_guard<std::mutex> guard(fMutex);
   Entry& entry = fEntries[token];
@@ -98,8 +98,8 @@ status_t TokenSpace::CheckLocked(int32 looperToken, int32 handlerToken) const
   if (handlerToken == B_PREFERRED_TOKEN || handlerToken == B_NULL_TOKEN || handlerToken == looperToken)
     return B_OK;
   auto handler = fEntries.find(handlerToken);
-  if (handler == fEntries.end() || handler->second.handler == nullptr
-    || handler->second.looperToken != looperToken)
+  if (handler == fEntries.end() || handler->second.handler == nullptr ||
+      handler->second.looperToken != looperToken)
     return B_BAD_HANDLER;
   return B_OK;
 }

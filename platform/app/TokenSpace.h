@@ -22,7 +22,7 @@ class LooperQueue;
 class ReplyPort;
 
 class TokenSpace {
-public:
+ public:
   static TokenSpace& Default();
 
   int32 AddHandler(BHandler* handler);
@@ -31,7 +31,7 @@ public:
 
   // A looper's token also takes messages: its queue and lock are kept here.
   void SetLooper(int32 token, BLooper* looper, std::shared_ptr<BLocker> lock,
-    std::shared_ptr<LooperQueue> queue);
+                 std::shared_ptr<LooperQueue> queue);
   void ClearLooper(int32 token);
   void SetWindow(int32 token, bool isWindow);
   void SetLooperThread(int32 token, thread_id thread);
@@ -48,9 +48,9 @@ public:
   std::shared_ptr<BLocker> LockOf(int32 looperToken) const;
   thread_id ThreadOf(int32 looperToken) const;
   BLooper* LooperOfThread(thread_id thread) const;  // the looper whose loop runs on it, or null
-  std::vector<int32> WindowTokens() const;  // in creation order
+  std::vector<int32> WindowTokens() const;          // in creation order
 
-private:
+ private:
   struct Entry {
     BHandler* handler = nullptr;
     BLooper* looper = nullptr;

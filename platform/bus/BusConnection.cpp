@@ -1,14 +1,15 @@
 #include "bus/BusConnection.h"
 
-#include "bus/BusName.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <systemd/sd-bus.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "bus/BusName.h"
 
 namespace bus {
 
@@ -26,27 +27,27 @@ struct ErrorName {
 
 // Our own errors carry the status across; the bus's own ones map to what they mean here.
 const ErrorName kErrors[] = {
-  {B_BAD_DATA, "org.calvoria.layer.Error.BadData"},
-  {B_BAD_VALUE, "org.calvoria.layer.Error.BadValue"},
-  {B_BAD_HANDLER, "org.calvoria.layer.Error.BadHandler"},
-  {B_BAD_PORT_ID, "org.calvoria.layer.Error.BadPort"},
-  {B_NO_MEMORY, "org.calvoria.layer.Error.NoMemory"},
-  {B_NOT_ALLOWED, "org.calvoria.layer.Error.NotAllowed"},
-  {B_TIMED_OUT, "org.calvoria.layer.Error.TimedOut"},
-  {B_WOULD_BLOCK, "org.calvoria.layer.Error.WouldBlock"},
-  {B_NO_INIT, "org.calvoria.layer.Error.NotReady"},
-  {B_ERROR, "org.calvoria.layer.Error.Failed"},
-  {B_BAD_PORT_ID, SD_BUS_ERROR_SERVICE_UNKNOWN},
-  {B_BAD_PORT_ID, SD_BUS_ERROR_NAME_HAS_NO_OWNER},
-  {B_BAD_PORT_ID, SD_BUS_ERROR_DISCONNECTED},
-  {B_TIMED_OUT, SD_BUS_ERROR_NO_REPLY},
-  {B_TIMED_OUT, SD_BUS_ERROR_TIMEOUT},
-  {B_NO_MEMORY, SD_BUS_ERROR_NO_MEMORY},
-  {B_NOT_ALLOWED, SD_BUS_ERROR_ACCESS_DENIED},
-  {B_MISMATCHED_PROTOCOL, SD_BUS_ERROR_UNKNOWN_METHOD},
-  {B_MISMATCHED_PROTOCOL, SD_BUS_ERROR_UNKNOWN_OBJECT},
-  {B_MISMATCHED_PROTOCOL, SD_BUS_ERROR_UNKNOWN_INTERFACE},
-  {B_BAD_VALUE, SD_BUS_ERROR_INVALID_ARGS},
+    {B_BAD_DATA, "org.calvoria.layer.Error.BadData"},
+    {B_BAD_VALUE, "org.calvoria.layer.Error.BadValue"},
+    {B_BAD_HANDLER, "org.calvoria.layer.Error.BadHandler"},
+    {B_BAD_PORT_ID, "org.calvoria.layer.Error.BadPort"},
+    {B_NO_MEMORY, "org.calvoria.layer.Error.NoMemory"},
+    {B_NOT_ALLOWED, "org.calvoria.layer.Error.NotAllowed"},
+    {B_TIMED_OUT, "org.calvoria.layer.Error.TimedOut"},
+    {B_WOULD_BLOCK, "org.calvoria.layer.Error.WouldBlock"},
+    {B_NO_INIT, "org.calvoria.layer.Error.NotReady"},
+    {B_ERROR, "org.calvoria.layer.Error.Failed"},
+    {B_BAD_PORT_ID, SD_BUS_ERROR_SERVICE_UNKNOWN},
+    {B_BAD_PORT_ID, SD_BUS_ERROR_NAME_HAS_NO_OWNER},
+    {B_BAD_PORT_ID, SD_BUS_ERROR_DISCONNECTED},
+    {B_TIMED_OUT, SD_BUS_ERROR_NO_REPLY},
+    {B_TIMED_OUT, SD_BUS_ERROR_TIMEOUT},
+    {B_NO_MEMORY, SD_BUS_ERROR_NO_MEMORY},
+    {B_NOT_ALLOWED, SD_BUS_ERROR_ACCESS_DENIED},
+    {B_MISMATCHED_PROTOCOL, SD_BUS_ERROR_UNKNOWN_METHOD},
+    {B_MISMATCHED_PROTOCOL, SD_BUS_ERROR_UNKNOWN_OBJECT},
+    {B_MISMATCHED_PROTOCOL, SD_BUS_ERROR_UNKNOWN_INTERFACE},
+    {B_BAD_VALUE, SD_BUS_ERROR_INVALID_ARGS},
 };
 
 uint64_t bus_timeout(bigtime_t timeout)
@@ -170,8 +171,8 @@ struct BusConnection::Glue {
   {
     auto* connection = static_cast<BusConnection*>(self);
     return sd_bus_reply_method_return(message, "ssuiu", connection->fSelf.signature.c_str(),
-      connection->fSelf.executable.c_str(), static_cast<uint32_t>(getpid()), connection->fSelf.application,
-      connection->fSelf.flags);
+                                      connection->fSelf.executable.c_str(), static_cast<uint32_t>(getpid()),
+                                      connection->fSelf.application, connection->fSelf.flags);
   }
 
   static int OnCheck(sd_bus_message* message, void* self, sd_bus_error*)
@@ -190,19 +191,21 @@ struct BusConnection::Glue {
   static const sd_bus_vtable* Vtable()
   {
     static const sd_bus_vtable kVtable[] = {
-      SD_BUS_VTABLE_START(0),
-      SD_BUS_METHOD_WITH_NAMES("Deliver", "ayii",
-        SD_BUS_PARAM(message) SD_BUS_PARAM(looper) SD_BUS_PARAM(handler), "", , OnDeliver, 0),
-      SD_BUS_METHOD_WITH_NAMES("Request", "ayii",
-        SD_BUS_PARAM(message) SD_BUS_PARAM(looper) SD_BUS_PARAM(handler), "ay", SD_BUS_PARAM(reply), OnRequest, 0),
-      SD_BUS_METHOD_WITH_NAMES("Activate", "as", SD_BUS_PARAM(argv), "", , OnActivate, 0),
-      SD_BUS_METHOD_WITH_NAMES("Info", "", , "ssuiu",
-        SD_BUS_PARAM(signature) SD_BUS_PARAM(executable) SD_BUS_PARAM(pid) SD_BUS_PARAM(application)
-          SD_BUS_PARAM(flags),
-        OnInfo, 0),
-      SD_BUS_METHOD_WITH_NAMES("Check", "ii", SD_BUS_PARAM(looper) SD_BUS_PARAM(handler), "", , OnCheck, 0),
-      SD_BUS_SIGNAL_WITH_NAMES("Broadcast", "ay", SD_BUS_PARAM(message), 0),
-      SD_BUS_VTABLE_END,
+        SD_BUS_VTABLE_START(0),
+        SD_BUS_METHOD_WITH_NAMES("Deliver", "ayii",
+                                 SD_BUS_PARAM(message) SD_BUS_PARAM(looper) SD_BUS_PARAM(handler), "", ,
+                                 OnDeliver, 0),
+        SD_BUS_METHOD_WITH_NAMES("Request", "ayii",
+                                 SD_BUS_PARAM(message) SD_BUS_PARAM(looper) SD_BUS_PARAM(handler), "ay",
+                                 SD_BUS_PARAM(reply), OnRequest, 0),
+        SD_BUS_METHOD_WITH_NAMES("Activate", "as", SD_BUS_PARAM(argv), "", , OnActivate, 0),
+        SD_BUS_METHOD_WITH_NAMES("Info", "", , "ssuiu",
+                                 SD_BUS_PARAM(signature) SD_BUS_PARAM(executable) SD_BUS_PARAM(pid)
+                                     SD_BUS_PARAM(application) SD_BUS_PARAM(flags),
+                                 OnInfo, 0),
+        SD_BUS_METHOD_WITH_NAMES("Check", "ii", SD_BUS_PARAM(looper) SD_BUS_PARAM(handler), "", , OnCheck, 0),
+        SD_BUS_SIGNAL_WITH_NAMES("Broadcast", "ay", SD_BUS_PARAM(message), 0),
+        SD_BUS_VTABLE_END,
     };
     return kVtable;
   }
@@ -227,7 +230,6 @@ struct BusConnection::Glue {
   }
 };
 
-
 BusConnection::BusConnection() = default;
 
 BusConnection::~BusConnection()
@@ -248,7 +250,8 @@ status_t BusConnection::Open(const Hooks& hooks, const ProgramInfo& self, std::s
   if (r >= 0)
     r = sd_bus_add_object_vtable(fBus, &fObjectSlot, kObjectPath, kInterface, Glue::Vtable(), this);
   if (r >= 0)
-    r = sd_bus_match_signal(fBus, &fMatchSlot, nullptr, kObjectPath, kInterface, "Broadcast", Glue::OnBroadcast, this);
+    r = sd_bus_match_signal(fBus, &fMatchSlot, nullptr, kObjectPath, kInterface, "Broadcast",
+                            Glue::OnBroadcast, this);
   if (r >= 0) {
     fWakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (fWakeFd < 0)
@@ -269,7 +272,7 @@ status_t BusConnection::Open(const Hooks& hooks, const ProgramInfo& self, std::s
 }
 
 status_t BusConnection::Claim(const char* busName, bool exclusive, const std::vector<std::string>& argv,
-  bool* handedOver)
+                              bool* handedOver)
 {
   enum { kPrimaryOwner = 1, kInQueue = 2, kExists = 3, kAlreadyOwner = 4 };
   const uint32_t kDoNotQueue = 4;
@@ -284,7 +287,9 @@ status_t BusConnection::Claim(const char* busName, bool exclusive, const std::ve
     job->member = "RequestName";
     std::string name = busName;
     uint32_t flags = exclusive ? kDoNotQueue : 0;
-    job->append = [name, flags](sd_bus_message* m) { return sd_bus_message_append(m, "su", name.c_str(), flags); };
+    job->append = [name, flags](sd_bus_message* m) {
+      return sd_bus_message_append(m, "su", name.c_str(), flags);
+    };
     job->read = [&answer](sd_bus_message* m) {
       return sd_bus_message_read(m, "u", &answer) < 0 ? B_BAD_DATA : B_OK;
     };
@@ -336,8 +341,7 @@ void BusConnection::Close()
     fConnected = false;
     fRunning = false;
   }
-  for (auto& job : queued)
-    job->Finish(B_BAD_PORT_ID);
+  for (auto& job : queued) job->Finish(B_BAD_PORT_ID);
   FailPending(B_BAD_PORT_ID);
   fMatchSlot = sd_bus_slot_unref(fMatchSlot);
   fObjectSlot = sd_bus_slot_unref(fObjectSlot);
@@ -412,7 +416,7 @@ status_t BusConnection::Broadcast(const void* data, size_t size)
 }
 
 status_t BusConnection::Answer(const std::shared_ptr<PendingAnswer>& pending, status_t status,
-  const std::string& reply)
+                               const std::string& reply)
 {
   if (pending == nullptr || pending->call == nullptr)
     return B_BAD_VALUE;
@@ -428,7 +432,8 @@ status_t BusConnection::Answer(const std::shared_ptr<PendingAnswer>& pending, st
         r = sd_bus_send(bus, answer, nullptr);
       sd_bus_message_unref(answer);
     } else {
-      r = sd_bus_reply_method_errorf(pending->call, bus_error_for_status(status), "%s", status_string(status));
+      r = sd_bus_reply_method_errorf(pending->call, bus_error_for_status(status), "%s",
+                                     status_string(status));
     }
     pending->call = sd_bus_message_unref(pending->call);
     return r < 0 ? status_from_errno(-r) : B_OK;
@@ -468,7 +473,9 @@ status_t BusConnection::CheckTarget(const BusAddress& target)
   auto job = std::make_shared<Job>();
   job->destination = target.name;
   job->member = "Check";
-  job->append = [&target](sd_bus_message* m) { return sd_bus_message_append(m, "ii", target.looper, target.handler); };
+  job->append = [&target](sd_bus_message* m) {
+    return sd_bus_message_append(m, "ii", target.looper, target.handler);
+  };
   return Run(job);
 }
 
@@ -599,9 +606,10 @@ status_t BusConnection::Run(const std::shared_ptr<Job>& job)
 int BusConnection::NewMessage(const Job& job, sd_bus_message** message)
 {
   int r = job.signal
-    ? sd_bus_message_new_signal(fBus, message, job.path.c_str(), job.interface.c_str(), job.member.c_str())
-    : sd_bus_message_new_method_call(fBus, message, job.destination.c_str(), job.path.c_str(),
-        job.interface.c_str(), job.member.c_str());
+              ? sd_bus_message_new_signal(fBus, message, job.path.c_str(), job.interface.c_str(),
+                                          job.member.c_str())
+              : sd_bus_message_new_method_call(fBus, message, job.destination.c_str(), job.path.c_str(),
+                                               job.interface.c_str(), job.member.c_str());
   // A program that quit must not be started again by the bus just because we wrote to it.
   if (r >= 0 && !job.signal)
     r = sd_bus_message_set_auto_start(*message, 0);
@@ -703,8 +711,11 @@ void BusConnection::Loop()
       if (sd_bus_get_timeout(fBus, &until) >= 0 && until != UINT64_MAX) {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
-        uint64_t nowUsec = static_cast<uint64_t>(now.tv_sec) * 1000000 + static_cast<uint64_t>(now.tv_nsec) / 1000;
-        timeout = until <= nowUsec ? 0 : static_cast<int>(min_c<uint64_t>((until - nowUsec + 999) / 1000, INT32_MAX));
+        uint64_t nowUsec =
+            static_cast<uint64_t>(now.tv_sec) * 1000000 + static_cast<uint64_t>(now.tv_nsec) / 1000;
+        timeout = until <= nowUsec
+                      ? 0
+                      : static_cast<int>(min_c<uint64_t>((until - nowUsec + 999) / 1000, INT32_MAX));
       }
     }
     if (poll(fds, connected ? 2 : 1, timeout) > 0 && (fds[0].revents & POLLIN) != 0) {

@@ -5,9 +5,9 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,7 +55,7 @@ struct PendingAnswer;
 // which from then on is the only one touching sd-bus: other threads queue their calls to it
 // and wait for the answer. Hooks run on that thread and must not wait for the bus themselves.
 class BusConnection {
-public:
+ public:
   struct Hooks {
     std::function<status_t(const Delivery&)> deliver;
     // A request whose caller waits for the reply: B_OK means the hook will Answer() it later.
@@ -92,7 +92,7 @@ public:
   status_t Answer(const std::shared_ptr<PendingAnswer>& pending, status_t status, const std::string& reply);
   // Asks the program to come forward, as a second start of it does (up to timeout).
   status_t Activate(const char* busName, const std::vector<std::string>& argv,
-    bigtime_t timeout = B_INFINITE_TIMEOUT);
+                    bigtime_t timeout = B_INFINITE_TIMEOUT);
   // B_OK when the target's process has that looper and handler.
   status_t CheckTarget(const BusAddress& target);
 
@@ -105,7 +105,7 @@ public:
   BusConnection(const BusConnection&) = delete;
   BusConnection& operator=(const BusConnection&) = delete;
 
-private:
+ private:
   struct Job;
 
   status_t Run(const std::shared_ptr<Job>& job);

@@ -1,14 +1,15 @@
 #include "bus/ServiceFile.h"
 
-#include "bus/BusName.h"
+#include <dirent.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
+
+#include "bus/BusName.h"
 
 namespace bus {
 
@@ -125,8 +126,7 @@ status_t split_exec(const char* exec, std::vector<std::string>* words)
       continue;
     }
     if (c == '#' && !inWord) {
-      while (p[1] != '\0' && p[1] != '\n')
-        p++;
+      while (p[1] != '\0' && p[1] != '\n') p++;
       continue;
     }
     inWord = true;
@@ -181,8 +181,7 @@ status_t executable_in_service_file(const std::string& text, const char* busName
     if (equals == std::string::npos)
       continue;
     std::string key = line.substr(0, equals);
-    while (!key.empty() && is_blank(key.back()))
-      key.pop_back();
+    while (!key.empty() && is_blank(key.back())) key.pop_back();
     size_t start = line.find_first_not_of(" \t", equals + 1);
     std::string value = start == std::string::npos ? "" : line.substr(start);
     if (key == "Name")
@@ -256,8 +255,8 @@ status_t find_app_hint(const char* signature, std::string* executable)
   const std::string fileName = busName + ".service";
   for (const std::string& folder : service_folders()) {
     std::string text;
-    if (read_file(folder + "/" + fileName, &text)
-      && executable_in_service_file(text, busName.c_str(), executable) == B_OK)
+    if (read_file(folder + "/" + fileName, &text) &&
+        executable_in_service_file(text, busName.c_str(), executable) == B_OK)
       return B_OK;
   }
   // An installation may name its file otherwise; what counts is the Name= inside.
@@ -269,9 +268,9 @@ status_t find_app_hint(const char* signature, std::string* executable)
     while (dirent* entry = readdir(dir)) {
       std::string name = entry->d_name;
       std::string text;
-      if (name.size() > 8 && name.compare(name.size() - 8, 8, ".service") == 0
-        && read_file(folder + "/" + name, &text)
-        && executable_in_service_file(text, busName.c_str(), executable) == B_OK) {
+      if (name.size() > 8 && name.compare(name.size() - 8, 8, ".service") == 0 &&
+          read_file(folder + "/" + name, &text) &&
+          executable_in_service_file(text, busName.c_str(), executable) == B_OK) {
         found = true;
         break;
       }

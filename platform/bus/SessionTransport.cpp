@@ -1,23 +1,23 @@
 #include "bus/SessionTransport.h"
 
-#include "app/LooperQueue.h"
-#include "app/MessagePrivate.h"
-#include "app/TokenSpace.h"
-#include "bus/BusName.h"
-#include "bus/ServiceFile.h"
-
 #include <Application.h>
 #include <Message.h>
 #include <OS.h>
 #include <Window.h>
+#include <strings.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <strings.h>
 #include <thread>
-#include <unistd.h>
+
+#include "app/LooperQueue.h"
+#include "app/MessagePrivate.h"
+#include "app/TokenSpace.h"
+#include "bus/BusName.h"
+#include "bus/ServiceFile.h"
 
 using BPrivate::messenger_address;
 using BPrivate::running_app;
@@ -55,12 +55,14 @@ std::vector<std::string> own_command_line()
 
 BMessenger messenger_of(const ProgramInfo& info)
 {
-  return BMessenger(messenger_address{info.team, info.application, B_PREFERRED_TOKEN, info.uniqueName.c_str()});
+  return BMessenger(
+      messenger_address{info.team, info.application, B_PREFERRED_TOKEN, info.uniqueName.c_str()});
 }
 
 running_app app_of(const ProgramInfo& info)
 {
-  return running_app{info.team, info.flags, info.signature.c_str(), info.executable.c_str(), messenger_of(info)};
+  return running_app{info.team, info.flags, info.signature.c_str(), info.executable.c_str(),
+                     messenger_of(info)};
 }
 
 }  // namespace
@@ -73,7 +75,8 @@ void activate_first_window()
     if (!window.LockTarget())
       continue;
     BLooper* looper = TokenSpace::Default().LooperFor(token);
-    BWindow* shown = looper->AsWindow() != nullptr && !looper->AsWindow()->IsHidden() ? looper->AsWindow() : nullptr;
+    BWindow* shown =
+        looper->AsWindow() != nullptr && !looper->AsWindow()->IsHidden() ? looper->AsWindow() : nullptr;
     if (shown != nullptr)
       shown->Activate();
     looper->Unlock();
@@ -140,7 +143,7 @@ status_t SessionTransport::Connect(const char* signature, uint32 launchFlags)
 void SessionTransport::RunAlone(const char* why)
 {
   fprintf(stderr, "%s: no session bus (%s): running alone, no other program can reach this one\n",
-    fSignature.c_str(), why);
+          fSignature.c_str(), why);
 }
 
 void SessionTransport::Disconnect()
@@ -176,8 +179,8 @@ BusConnection::Hooks SessionTransport::MakeHooks(const std::weak_ptr<BusConnecti
 
 // ---- sending
 
-status_t SessionTransport::Deliver(const BMessenger& target, const BMessage& message, const BMessenger& /*replyTo*/,
-  bigtime_t timeout)
+status_t SessionTransport::Deliver(const BMessenger& target, const BMessage& message,
+                                   const BMessenger& /*replyTo*/, bigtime_t timeout)
 {
   // The return address is already in the message, and so goes with its flattened form.
   std::shared_ptr<BusConnection> connection = Connection();
@@ -228,8 +231,8 @@ bool SessionTransport::IsRunning(const char* signature)
     return true;
   std::string busName;
   std::shared_ptr<BusConnection> connection = Connection();
-  return connection != nullptr && bus_name_for_signature(signature, &busName) == B_OK
-    && connection->HasOwner(busName.c_str());
+  return connection != nullptr && bus_name_for_signature(signature, &busName) == B_OK &&
+         connection->HasOwner(busName.c_str());
 }
 
 status_t SessionTransport::MessengerFor(const char* signature, team_id team, BMessenger* messenger)
@@ -296,7 +299,8 @@ status_t SessionTransport::ActivateApp(team_id team)
   GetRunningApps(&apps);
   for (const running_app& app : apps) {
     if (app.team == team && connection != nullptr)
-      return connection->Activate(app.application.Address().bus.String(), {}, BusConnection::kHandOverTimeout);
+      return connection->Activate(app.application.Address().bus.String(), {},
+                                  BusConnection::kHandOverTimeout);
   }
   return B_BAD_TEAM_ID;
 }
@@ -316,27 +320,33 @@ status_t SessionTransport::CheckLocal(int32 looper, int32 handler) const
 status_t SessionTransport::Receive(const Delivery& delivery)
 {
   auto* message = new BMessage;
-  if (message->Unflatten(static_cast<const char*>(delivery.data), static_cast<ssize_t>(delivery.size)) != B_OK) {
-    fprintf(stderr, "bus: refused a malformed message of %zu bytes from %s\n", delivery.size, delivery.sender);
+  if (message->Unflatten(static_cast<const char*>(delivery.data), static_cast<ssize_t>(delivery.size)) !=
+      B_OK) {
+    fprintf(stderr, "bus: refused a malformed message of %zu bytes from %s\n", delivery.size,
+            delivery.sender);
     delete message;
     return B_BAD_DATA;
   }
   return BPrivate::post_to_token(LocalLooper(delivery.looper), delivery.handler, message);
 }
 
-status_t SessionTransport::ReceiveRequest(const Delivery& delivery, const std::shared_ptr<PendingAnswer>& pending,
-  const std::weak_ptr<BusConnection>& connection)
+status_t SessionTransport::ReceiveRequest(const Delivery& delivery,
+                                          const std::shared_ptr<PendingAnswer>& pending,
+                                          const std::weak_ptr<BusConnection>& connection)
 {
   auto message = std::make_unique<BMessage>();
-  if (message->Unflatten(static_cast<const char*>(delivery.data), static_cast<ssize_t>(delivery.size)) != B_OK) {
-    fprintf(stderr, "bus: refused a malformed request of %zu bytes from %s\n", delivery.size, delivery.sender);
+  if (message->Unflatten(static_cast<const char*>(delivery.data), static_cast<ssize_t>(delivery.size)) !=
+      B_OK) {
+    fprintf(stderr, "bus: refused a malformed request of %zu bytes from %s\n", delivery.size,
+            delivery.sender);
     return B_BAD_DATA;
   }
   // The caller is no program of the layer: its answer is caught here and returned to the call.
   auto port = std::make_shared<BPrivate::ReplyPort>();
   BMessenger replyTo(messenger_address{current_team(), port->Token(), B_NULL_TOKEN, ""});
   BMessageAccess::SetReturnAddress(message.get(), replyTo, true);
-  status_t status = BPrivate::post_to_token(LocalLooper(delivery.looper), delivery.handler, message.release());
+  status_t status =
+      BPrivate::post_to_token(LocalLooper(delivery.looper), delivery.handler, message.release());
   if (status != B_OK)
     return status;
   std::thread([port, pending, connection] {
@@ -358,8 +368,7 @@ void SessionTransport::HandOver(const std::vector<std::string>& argv)
     if (argv.size() > 1) {
       message = new BMessage(B_ARGV_RECEIVED);
       message->AddInt32("argc", static_cast<int32>(argv.size()));
-      for (const std::string& arg : argv)
-        message->AddString("argv", arg.c_str());
+      for (const std::string& arg : argv) message->AddString("argv", arg.c_str());
     } else {
       message = new BMessage(B_SILENT_RELAUNCH);
     }

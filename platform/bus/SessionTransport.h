@@ -5,25 +5,25 @@
 // standard error says why): it reaches nobody, it is the only program running, and its
 // broadcasts come back to itself. A bus that goes away later leaves it alone the same way.
 
-#include "app/RemoteTransport.h"
-#include "bus/BusConnection.h"
-
 #include <atomic>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 
+#include "app/RemoteTransport.h"
+#include "bus/BusConnection.h"
+
 namespace bus {
 
 class SessionTransport : public BPrivate::RemoteTransport {
-public:
+ public:
   status_t Connect(const char* signature, uint32 launchFlags) override;
   void Disconnect() override;
   const char* BusAddress() const override { return fAddress.load(); }
 
   status_t Deliver(const BMessenger& target, const BMessage& message, const BMessenger& replyTo,
-    bigtime_t timeout) override;
+                   bigtime_t timeout) override;
   bool IsTargetValid(const BMessenger& target) override;
 
   bool IsRunning(const char* signature) override;
@@ -35,7 +35,7 @@ public:
   // How long a script's Request waits for the program's answer.
   static constexpr bigtime_t kScriptReplyTimeout = 60000000;
 
-private:
+ private:
   std::shared_ptr<BusConnection> Connection() const;
   BusConnection::Hooks MakeHooks(const std::weak_ptr<BusConnection>& connection);
   void RunAlone(const char* why);
@@ -43,7 +43,7 @@ private:
   // The receiving side; these run on the bus thread and never wait for the bus or a looper.
   status_t Receive(const Delivery& delivery);
   status_t ReceiveRequest(const Delivery& delivery, const std::shared_ptr<PendingAnswer>& pending,
-    const std::weak_ptr<BusConnection>& connection);
+                          const std::weak_ptr<BusConnection>& connection);
   void HandOver(const std::vector<std::string>& argv);
   status_t CheckLocal(int32 looper, int32 handler) const;
   int32 LocalLooper(int32 looper) const;

@@ -21,7 +21,7 @@ struct WindowSpec {
 };
 
 class Backend {
-public:
+ public:
   virtual ~Backend() = default;
 
   virtual const char* Name() const = 0;

@@ -4,8 +4,8 @@
 #include <cstring>
 
 Canvas::Canvas(int32 width, int32 height)
-    : fSurface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width > 0 ? width : 1,
-        height > 0 ? height : 1)),
+    : fSurface(
+          cairo_image_surface_create(CAIRO_FORMAT_RGB24, width > 0 ? width : 1, height > 0 ? height : 1)),
       fWidth(width > 0 ? width : 1),
       fHeight(height > 0 ? height : 1)
 {
@@ -13,8 +13,8 @@ Canvas::Canvas(int32 width, int32 height)
 }
 
 Canvas::Canvas(uint8* bits, int32 width, int32 height, int32 bytesPerRow, bool hasAlpha)
-    : fSurface(cairo_image_surface_create_for_data(bits,
-        hasAlpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height, bytesPerRow)),
+    : fSurface(cairo_image_surface_create_for_data(bits, hasAlpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
+                                                   width, height, bytesPerRow)),
       fWidth(width),
       fHeight(height)
 {
@@ -59,8 +59,7 @@ void Canvas::Fill(rgb_color color)
 {
   cairo_t* cr = cairo_create(fSurface);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_rgba(cr, color.red / 255.0, color.green / 255.0, color.blue / 255.0,
-    color.alpha / 255.0);
+  cairo_set_source_rgba(cr, color.red / 255.0, color.green / 255.0, color.blue / 255.0, color.alpha / 255.0);
   cairo_paint(cr);
   cairo_destroy(cr);
 }
@@ -80,7 +79,7 @@ rgb_color Canvas::PixelAt(int32 x, int32 y) const
     return uint8(std::min<uint32>(255, (c * 255 + alpha / 2) / alpha));
   };
   return make_color(unpremultiply((pixel >> 16) & 0xff), unpremultiply((pixel >> 8) & 0xff),
-    unpremultiply(pixel & 0xff), alpha);
+                    unpremultiply(pixel & 0xff), alpha);
 }
 
 status_t Canvas::WritePNG(const char* path) const

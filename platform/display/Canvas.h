@@ -4,13 +4,12 @@
 
 #include <GraphicsDefs.h>
 #include <Rect.h>
-
 #include <cairo.h>
 
 // A cairo image surface in the 32-bit B, G, R, A layout. Either owns its memory (a window's
 // backing store, opaque) or wraps a bitmap's buffer.
 class Canvas {
-public:
+ public:
   Canvas(int32 width, int32 height);
   Canvas(uint8* bits, int32 width, int32 height, int32 bytesPerRow, bool hasAlpha);
   ~Canvas();
@@ -31,7 +30,7 @@ public:
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
-private:
+ private:
   cairo_surface_t* fSurface;
   int32 fWidth;
   int32 fHeight;

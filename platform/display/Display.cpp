@@ -126,9 +126,8 @@ status_t Display::PostEvent(int32 id, BMessage* message)
       return B_BAD_VALUE;
     WindowEntry& entry = it->second;
     BPoint where;
-    if (message->FindPoint("where", &where) == B_OK
-        && (message->what == B_MOUSE_DOWN || message->what == B_MOUSE_UP
-          || message->what == B_MOUSE_MOVED)) {
+    if (message->FindPoint("where", &where) == B_OK &&
+        (message->what == B_MOUSE_DOWN || message->what == B_MOUSE_UP || message->what == B_MOUSE_MOVED)) {
       entry.pointer = where;
       entry.hasPointer = true;
       int32 buttons = 0;

@@ -9,17 +9,17 @@
 #include <Point.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <map>
 
 #include "display/Backend.h"
 
 class BMessage;
 
 class Display {
-public:
+ public:
   static Display& Get();
 
   Backend& GetBackend() { return *fBackend; }
@@ -61,7 +61,7 @@ public:
   std::map<int32, WindowEntry> Windows();
   bool FindWindow(int32 id, WindowEntry* entry);
 
-private:
+ private:
   Display();
 
   std::unique_ptr<Backend> fBackend;

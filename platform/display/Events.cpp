@@ -7,8 +7,8 @@
 #include <cctype>
 #include <cstring>
 
-BMessage* make_mouse_message(uint32 what, BPoint where, BPoint screenWhere, uint32 buttons,
-  uint32 modifiers, int32 clicks)
+BMessage* make_mouse_message(uint32 what, BPoint where, BPoint screenWhere, uint32 buttons, uint32 modifiers,
+                             int32 clicks)
 {
   BMessage* message = new BMessage(what);
   message->AddInt64("when", system_time());
@@ -21,8 +21,7 @@ BMessage* make_mouse_message(uint32 what, BPoint where, BPoint screenWhere, uint
   return message;
 }
 
-BMessage* make_pointer_left_message(BPoint where, BPoint screenWhere, uint32 buttons,
-  uint32 modifiers)
+BMessage* make_pointer_left_message(BPoint where, BPoint screenWhere, uint32 buttons, uint32 modifiers)
 {
   BMessage* message = make_mouse_message(B_MOUSE_MOVED, where, screenWhere, buttons, modifiers);
   message->AddBool(kPointerLeftField, true);

@@ -46,7 +46,7 @@ bool find_entry(BWindow* window, int32* id, Display::WindowEntry* entry)
 }
 
 status_t post_mouse(BWindow* window, uint32 what, BPoint where, uint32 buttons, int32 clicks,
-  bool left = false)
+                    bool left = false)
 {
   int32 id;
   Display::WindowEntry entry;
@@ -100,8 +100,7 @@ status_t follow_up(status_t first, BWindow* window, const std::function<status_t
 std::vector<WindowInfo> Windows()
 {
   std::vector<WindowInfo> windows;
-  for (auto& [id, entry] : Display::Get().Windows())
-    windows.push_back(info_from(entry));
+  for (auto& [id, entry] : Display::Get().Windows()) windows.push_back(info_from(entry));
   return windows;
 }
 
@@ -163,8 +162,7 @@ status_t Wheel(BWindow* window, BPoint where, float deltaY, float deltaX)
   Display::WindowEntry entry;
   if (!find_entry(window, &id, &entry))
     return B_BAD_VALUE;
-  return Display::Get().PostEvent(id,
-    make_wheel_message(where, deltaX, deltaY, Display::Get().Modifiers()));
+  return Display::Get().PostEvent(id, make_wheel_message(where, deltaX, deltaY, Display::Get().Modifiers()));
 }
 
 status_t KeyDown(BWindow* window, const char* bytes, int32 key, uint32 modifiers)
@@ -180,7 +178,7 @@ status_t KeyUp(BWindow* window, const char* bytes, int32 key, uint32 modifiers)
 status_t TypeKey(BWindow* window, const char* bytes, int32 key, uint32 modifiers)
 {
   status_t status = follow_up(KeyDown(window, bytes, key, modifiers), window,
-    [&] { return KeyUp(window, bytes, key, modifiers); });
+                              [&] { return KeyUp(window, bytes, key, modifiers); });
   // The whole chord is typed: its modifier keys are released afterwards too.
   Display::Get().SetModifiers(0);
   return status;

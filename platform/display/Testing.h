@@ -32,8 +32,7 @@ bool GetWindowInfo(BWindow* window, WindowInfo* info);
 
 // Mouse input at a point in window coordinates. Click moves there, presses and releases.
 status_t MouseMove(BWindow* window, BPoint where, uint32 buttons = 0);
-status_t MouseDown(BWindow* window, BPoint where, uint32 buttons = B_PRIMARY_MOUSE_BUTTON,
-  int32 clicks = 1);
+status_t MouseDown(BWindow* window, BPoint where, uint32 buttons = B_PRIMARY_MOUSE_BUTTON, int32 clicks = 1);
 status_t MouseUp(BWindow* window, BPoint where);
 status_t Click(BWindow* window, BPoint where, uint32 buttons = B_PRIMARY_MOUSE_BUTTON);
 // The pointer leaves the window (what a real display reports when it crosses the edge).

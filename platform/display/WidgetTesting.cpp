@@ -5,16 +5,24 @@
 
 namespace BPrivate::testing {
 
-std::string ShownToolTip() { return ToolTipManager::Default().ShownText(); }
+std::string ShownToolTip()
+{
+  return ToolTipManager::Default().ShownText();
+}
 
-BRect ShownToolTipFrame() { return ToolTipManager::Default().ShownFrame(); }
+BRect ShownToolTipFrame()
+{
+  return ToolTipManager::Default().ShownFrame();
+}
 
-bool IsMenuOpen() {
+bool IsMenuOpen()
+{
   auto tracker = MenuTracker::Current();
   return tracker && !tracker->IsClosed();
 }
 
-void CloseMenus() {
+void CloseMenus()
+{
   if (auto tracker = MenuTracker::Current())
     tracker->CloseNow();
 }

@@ -1,20 +1,19 @@
 #include <Alert.h>
-
 #include <Button.h>
 #include <Font.h>
 #include <Invoker.h>
 #include <Message.h>
 #include <View.h>
 
-#include "interface/AlertRegistry.h"
-#include "interface/WidgetHooks.h"
-#include "interface/WidgetLook.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+
+#include "interface/AlertRegistry.h"
+#include "interface/WidgetHooks.h"
+#include "interface/WidgetLook.h"
 
 namespace look = BPrivate::look;
 
@@ -38,19 +37,19 @@ constexpr float kButtonGap = 8;
 constexpr float kUsualButtonWidth = 75;
 
 // Breaks the text at its line ends and between words so that no line is wider than width.
-std::vector<std::string> WrapText(const BFont& font, const std::string& text, float width) {
+std::vector<std::string> WrapText(const BFont& font, const std::string& text, float width)
+{
   std::vector<std::string> lines;
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find('\n', start);
-    std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos
-                                                                         : end - start);
+    std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     std::string line;
     size_t position = 0;
     while (position <= paragraph.size()) {
       size_t space = paragraph.find(' ', position);
-      std::string word = paragraph.substr(position,
-        space == std::string::npos ? std::string::npos : space - position);
+      std::string word =
+          paragraph.substr(position, space == std::string::npos ? std::string::npos : space - position);
       std::string candidate = line.empty() ? word : line + " " + word;
       if (!line.empty() && font.StringWidth(candidate.c_str()) > width) {
         lines.push_back(line);
@@ -71,14 +70,15 @@ std::vector<std::string> WrapText(const BFont& font, const std::string& text, fl
 }
 
 class AlertView : public BView {
-public:
+ public:
   AlertView(BRect frame, alert_type type, std::vector<std::string> lines)
-      : BView(frame, "alert view", B_FOLLOW_ALL, B_WILL_DRAW), fType(type),
-        fLines(std::move(lines)) {
+      : BView(frame, "alert view", B_FOLLOW_ALL, B_WILL_DRAW), fType(type), fLines(std::move(lines))
+  {
     SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
   }
 
-  void Draw(BRect) override {
+  void Draw(BRect) override
+  {
     SetHighColor(ViewColor());
     FillRect(Bounds());
     DrawIcon(BRect(kMargin, kMargin, kMargin + kIconSize - 1, kMargin + kIconSize - 1));
@@ -94,16 +94,30 @@ public:
     }
   }
 
-private:
-  void DrawIcon(BRect box) {
+ private:
+  void DrawIcon(BRect box)
+  {
     rgb_color colour;
     const char* glyph;
     switch (fType) {
-      case B_INFO_ALERT: colour = make_color(52, 120, 200); glyph = "i"; break;
-      case B_IDEA_ALERT: colour = make_color(230, 170, 20); glyph = "?"; break;
-      case B_WARNING_ALERT: colour = make_color(235, 150, 20); glyph = "!"; break;
-      case B_STOP_ALERT: colour = make_color(205, 45, 45); glyph = "!"; break;
-      default: return;
+      case B_INFO_ALERT:
+        colour = make_color(52, 120, 200);
+        glyph = "i";
+        break;
+      case B_IDEA_ALERT:
+        colour = make_color(230, 170, 20);
+        glyph = "?";
+        break;
+      case B_WARNING_ALERT:
+        colour = make_color(235, 150, 20);
+        glyph = "!";
+        break;
+      case B_STOP_ALERT:
+        colour = make_color(205, 45, 45);
+        glyph = "!";
+        break;
+      default:
+        return;
     }
     SetHighColor(colour);
     if (fType == B_WARNING_ALERT) {
@@ -128,10 +142,13 @@ private:
 }  // namespace
 
 BAlert::BAlert(const char* title, const char* text, const char* button1, const char* button2,
-  const char* button3, button_width width, alert_type type)
+               const char* button3, button_width width, alert_type type)
     : BWindow(BRect(100, 100, 400, 200), title, B_MODAL_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL,
-        B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE | B_NOT_CLOSABLE),
-      fText(text ? text : ""), fType(type), fState(std::make_shared<BPrivate::AlertState>()) {
+              B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE | B_NOT_CLOSABLE),
+      fText(text ? text : ""),
+      fType(type),
+      fState(std::make_shared<BPrivate::AlertState>())
+{
   const char* labels[] = {button1, button2, button3};
   for (const char* label : labels) {
     if (!label)
@@ -139,18 +156,20 @@ BAlert::BAlert(const char* title, const char* text, const char* button1, const c
     auto* message = new BMessage(BPrivate::kAlertButton);
     message->AddInt32("which", static_cast<int32>(fButtons.size()));
     fButtons.push_back(new BButton(BRect(0, 0, 10, 10), label, label, message,
-      B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW));
+                                   B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW));
     fShortcuts.push_back(0);
   }
   Layout(width);
 }
 
-BAlert::~BAlert() {
+BAlert::~BAlert()
+{
   BPrivate::AlertRegistry::Remove(BMessenger(this));
   delete fInvoker;
 }
 
-void BAlert::Layout(button_width width) {
+void BAlert::Layout(button_width width)
+{
   BFont font(be_plain_font);
   std::vector<std::string> lines = WrapText(font, fText, kTextWidth);
   font_height height;
@@ -172,8 +191,7 @@ void BAlert::Layout(button_width width) {
       w = std::max(w, kUsualButtonWidth);
   }
   float buttonsWidth = 0;
-  for (float w : widths)
-    buttonsWidth += w + kButtonGap;
+  for (float w : widths) buttonsWidth += w + kButtonGap;
 
   float windowWidth = std::max(kTextLeft + kTextWidth + kMargin, buttonsWidth + 2 * kMargin);
   float contentTop = kMargin + std::max(textHeight, fType == B_EMPTY_ALERT ? 0 : kIconSize);
@@ -196,30 +214,34 @@ void BAlert::Layout(button_width width) {
     fButtons.back()->MakeDefault(true);
 }
 
-void BAlert::SetShortcut(int32 index, char key) {
+void BAlert::SetShortcut(int32 index, char key)
+{
   if (index >= 0 && index < CountButtons())
     fShortcuts[index] = key;
 }
 
-char BAlert::Shortcut(int32 index) const {
+char BAlert::Shortcut(int32 index) const
+{
   return index >= 0 && index < CountButtons() ? fShortcuts[index] : 0;
 }
 
-BButton* BAlert::ButtonAt(int32 index) const {
+BButton* BAlert::ButtonAt(int32 index) const
+{
   return index >= 0 && index < CountButtons() ? fButtons[index] : nullptr;
 }
 
-void BAlert::Register() {
+void BAlert::Register()
+{
   BPrivate::OpenAlert entry;
   entry.window = BMessenger(this);
   entry.title = Title();
   entry.text = fText;
-  for (BButton* button : fButtons)
-    entry.buttons.push_back(button->Label());
+  for (BButton* button : fButtons) entry.buttons.push_back(button->Label());
   BPrivate::AlertRegistry::Add(entry);
 }
 
-int32 BAlert::Go() {
+int32 BAlert::Go()
+{
   std::shared_ptr<BPrivate::AlertState> state = fState;
   BWindow* caller = BPrivate::widgets::CallerWindow();
   Register();
@@ -244,14 +266,16 @@ int32 BAlert::Go() {
   return state->result;
 }
 
-status_t BAlert::Go(BInvoker* invoker) {
+status_t BAlert::Go(BInvoker* invoker)
+{
   fInvoker = invoker;
   Register();
   Show();
   return B_OK;
 }
 
-void BAlert::Choose(int32 index) {
+void BAlert::Choose(int32 index)
+{
   if (index < 0 || index >= CountButtons())
     return;
   {
@@ -271,7 +295,8 @@ void BAlert::Choose(int32 index) {
   Quit();
 }
 
-void BAlert::MessageReceived(BMessage* message) {
+void BAlert::MessageReceived(BMessage* message)
+{
   if (message->what == BPrivate::kAlertButton) {
     int32 which = -1;
     if (message->FindInt32("which", &which) == B_OK)
@@ -281,7 +306,8 @@ void BAlert::MessageReceived(BMessage* message) {
   BWindow::MessageReceived(message);
 }
 
-void BAlert::DispatchMessage(BMessage* message, BHandler* handler) {
+void BAlert::DispatchMessage(BMessage* message, BHandler* handler)
+{
   if (message->what == B_KEY_DOWN) {
     const char* bytes = nullptr;
     if (message->FindString("bytes", &bytes) == B_OK && bytes && bytes[0]) {

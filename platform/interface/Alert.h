@@ -18,10 +18,10 @@ enum alert_type {
 };
 
 enum button_width {
-  B_WIDTH_AS_USUAL,      // every button at least the usual width, wider when its label needs it
+  B_WIDTH_AS_USUAL,  // every button at least the usual width, wider when its label needs it
   B_WIDTH_FIXED,
-  B_WIDTH_FROM_WIDEST,   // every button as wide as the widest label needs
-  B_WIDTH_FROM_LABEL,    // each button as wide as its own label needs
+  B_WIDTH_FROM_WIDEST,  // every button as wide as the widest label needs
+  B_WIDTH_FROM_LABEL,   // each button as wide as its own label needs
 };
 
 namespace BPrivate {
@@ -33,10 +33,10 @@ struct AlertState;
 // chosen (by click, Enter for the default button, or a key given with SetShortcut) and returns
 // the button's index; the alert then quits itself, so the object is gone after Go returns.
 class BAlert : public BWindow {
-public:
-  BAlert(const char* title, const char* text, const char* button1,
-    const char* button2 = nullptr, const char* button3 = nullptr,
-    button_width width = B_WIDTH_AS_USUAL, alert_type type = B_INFO_ALERT);
+ public:
+  BAlert(const char* title, const char* text, const char* button1, const char* button2 = nullptr,
+         const char* button3 = nullptr, button_width width = B_WIDTH_AS_USUAL,
+         alert_type type = B_INFO_ALERT);
   ~BAlert() override;
 
   void SetShortcut(int32 index, char key);
@@ -56,7 +56,7 @@ public:
   void MessageReceived(BMessage* message) override;
   void DispatchMessage(BMessage* message, BHandler* handler) override;
 
-private:
+ private:
   void Layout(button_width width);
   void Choose(int32 index);
   void Register();

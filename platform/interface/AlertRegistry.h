@@ -16,7 +16,7 @@ struct OpenAlert {
 };
 
 class AlertRegistry {
-public:
+ public:
   static void Add(const OpenAlert& alert);
   static void Remove(const BMessenger& window);
   static std::vector<OpenAlert> List();

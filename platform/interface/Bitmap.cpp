@@ -1,14 +1,12 @@
 #include <Bitmap.h>
-
 #include <Locker.h>
 #include <Screen.h>
 #include <View.h>
+#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-#include <cairo.h>
 
 #include "interface/ViewHost.h"
 
@@ -39,7 +37,7 @@ rgb_color read_pixel(const uint8* row, int32 x, color_space space)
     case B_RGB16: {
       uint16 v = uint16(row[2 * x] | (row[2 * x + 1] << 8));
       return make_color(uint8(((v >> 11) & 0x1f) * 255 / 31), uint8(((v >> 5) & 0x3f) * 255 / 63),
-        uint8((v & 0x1f) * 255 / 31));
+                        uint8((v & 0x1f) * 255 / 31));
     }
     case B_CMAP8:
       if (row[x] == B_TRANSPARENT_MAGIC_CMAP8)
@@ -103,8 +101,7 @@ BBitmap::BBitmap(BRect bounds, uint32 flags, color_space space, int32 bytesPerRo
 
 BBitmap::BBitmap(BRect bounds, color_space space, bool acceptsViews, bool needsContiguous)
 {
-  uint32 flags = (acceptsViews ? B_BITMAP_ACCEPTS_VIEWS : 0)
-    | (needsContiguous ? B_BITMAP_IS_CONTIGUOUS : 0);
+  uint32 flags = (acceptsViews ? B_BITMAP_ACCEPTS_VIEWS : 0) | (needsContiguous ? B_BITMAP_IS_CONTIGUOUS : 0);
   Init(bounds, flags, space, B_ANY_BYTES_PER_ROW);
 }
 
@@ -134,7 +131,7 @@ BBitmap::~BBitmap()
 void BBitmap::Init(BRect bounds, uint32 flags, color_space space, int32 bytesPerRow)
 {
   fBounds = BRect(std::round(bounds.left), std::round(bounds.top), std::round(bounds.right),
-    std::round(bounds.bottom));
+                  std::round(bounds.bottom));
   fSpace = space;
   fFlags = flags;
   if (!fBounds.IsValid() || (bytes_per_pixel(space) == 0 && space != B_GRAY1)) {
@@ -200,8 +197,7 @@ void BBitmap::SetBits(const void* data, int32 length, int32 offset, color_space 
   }
 }
 
-status_t BBitmap::ImportBits(const void* data, int32 length, int32 bpr, int32 offset,
-  color_space space)
+status_t BBitmap::ImportBits(const void* data, int32 length, int32 bpr, int32 offset, color_space space)
 {
   if (fInitStatus != B_OK)
     return B_NO_INIT;

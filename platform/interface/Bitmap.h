@@ -11,7 +11,7 @@ class ViewHost;
 // with cairo, so in a B_RGBA32 bitmap the pixels they touch are stored premultiplied by alpha
 // (the same bytes for opaque pixels; B_RGB32 is unaffected).
 class BBitmap {
-public:
+ public:
   BBitmap(BRect bounds, uint32 flags, color_space space, int32 bytesPerRow = B_ANY_BYTES_PER_ROW);
   BBitmap(BRect bounds, color_space space, bool acceptsViews = false, bool needsContiguous = false);
   BBitmap(const BBitmap* source, uint32 flags = 0);
@@ -47,7 +47,7 @@ public:
   BBitmap(const BBitmap&) = delete;
   BBitmap& operator=(const BBitmap&) = delete;
 
-private:
+ private:
   friend class BView;
   void Init(BRect bounds, uint32 flags, color_space space, int32 bytesPerRow);
 

@@ -1,23 +1,26 @@
 #include <Button.h>
-
 #include <Window.h>
-
-#include "interface/WidgetLook.h"
 
 #include <cmath>
 
+#include "interface/WidgetLook.h"
+
 namespace look = BPrivate::look;
 
-BButton::BButton(BRect frame, const char* name, const char* label, BMessage* message,
-  uint32 resizingMode, uint32 flags)
-    : BControl(frame, name, label, message, resizingMode, flags) {}
+BButton::BButton(BRect frame, const char* name, const char* label, BMessage* message, uint32 resizingMode,
+                 uint32 flags)
+    : BControl(frame, name, label, message, resizingMode, flags)
+{
+}
 
-BButton::~BButton() {
+BButton::~BButton()
+{
   if (Window() && Window()->DefaultButton() == this)
     Window()->SetDefaultButton(nullptr);
 }
 
-void BButton::AttachedToWindow() {
+void BButton::AttachedToWindow()
+{
   BControl::AttachedToWindow();
   if (fDefault && Window()->DefaultButton() != this) {
     fDefault = false;
@@ -25,7 +28,8 @@ void BButton::AttachedToWindow() {
   }
 }
 
-void BButton::DetachedFromWindow() {
+void BButton::DetachedFromWindow()
+{
   if (Window() && Window()->DefaultButton() == this)
     Window()->SetDefaultButton(nullptr);
   fTracking = false;
@@ -33,7 +37,8 @@ void BButton::DetachedFromWindow() {
   BControl::DetachedFromWindow();
 }
 
-void BButton::Draw(BRect) {
+void BButton::Draw(BRect)
+{
   BRect bounds = Bounds();
   SetHighColor(ViewColor());
   FillRect(bounds);
@@ -44,7 +49,8 @@ void BButton::Draw(BRect) {
     face.InsetBy(2, 2);
   }
   rgb_color surface = !IsEnabled() ? look::SurfaceDisabled()
-    : fPressed ? look::SurfacePressed() : look::Surface();
+                      : fPressed   ? look::SurfacePressed()
+                                   : look::Surface();
   rgb_color border = IsEnabled() ? look::Border() : look::BorderDisabled();
   look::DrawFace(this, face, surface, border);
   if (IsFocus() && IsEnabled())
@@ -56,7 +62,8 @@ void BButton::Draw(BRect) {
   look::DrawCentredText(this, textRect, Label(), IsEnabled() ? look::Text() : look::TextDisabled());
 }
 
-void BButton::SetPressed(bool pressed) {
+void BButton::SetPressed(bool pressed)
+{
   if (pressed == fPressed)
     return;
   fPressed = pressed;
@@ -64,19 +71,22 @@ void BButton::SetPressed(bool pressed) {
   Invalidate();
 }
 
-void BButton::MouseDown(BPoint where) {
+void BButton::MouseDown(BPoint where)
+{
   if (!IsEnabled())
     return;
   fTracking = true;
   SetPressed(Bounds().Contains(where));
 }
 
-void BButton::MouseMoved(BPoint where, uint32, const BMessage*) {
+void BButton::MouseMoved(BPoint where, uint32, const BMessage*)
+{
   if (fTracking)
     SetPressed(Bounds().Contains(where));
 }
 
-void BButton::MouseUp(BPoint where) {
+void BButton::MouseUp(BPoint where)
+{
   if (!fTracking)
     return;
   fTracking = false;
@@ -86,7 +96,8 @@ void BButton::MouseUp(BPoint where) {
     Invoke();
 }
 
-void BButton::KeyDown(const char* bytes, int32 numBytes) {
+void BButton::KeyDown(const char* bytes, int32 numBytes)
+{
   if (numBytes > 0 && (bytes[0] == B_SPACE || bytes[0] == B_ENTER) && IsEnabled()) {
     Invoke();
     return;
@@ -94,7 +105,8 @@ void BButton::KeyDown(const char* bytes, int32 numBytes) {
   BControl::KeyDown(bytes, numBytes);
 }
 
-void BButton::SetEnabled(bool enabled) {
+void BButton::SetEnabled(bool enabled)
+{
   if (!enabled) {
     fTracking = false;
     SetPressed(false);
@@ -102,7 +114,8 @@ void BButton::SetEnabled(bool enabled) {
   BControl::SetEnabled(enabled);
 }
 
-void BButton::MakeDefault(bool flag) {
+void BButton::MakeDefault(bool flag)
+{
   if (flag == fDefault)
     return;
   fDefault = flag;
@@ -121,7 +134,8 @@ void BButton::MakeDefault(bool flag) {
   }
 }
 
-void BButton::GetPreferredSize(float* width, float* height) {
+void BButton::GetPreferredSize(float* width, float* height)
+{
   font_height metrics;
   GetFontHeight(&metrics);
   if (width)

@@ -7,9 +7,9 @@
 // Drawn flat with a 1-pixel border; darker while pressed, greyed when disabled, with an accent
 // ring when it is the default button and an inner ring while it has the focus.
 class BButton : public BControl {
-public:
+ public:
   BButton(BRect frame, const char* name, const char* label, BMessage* message,
-    uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP, uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
+          uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP, uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
   ~BButton() override;
 
   void Draw(BRect updateRect) override;
@@ -28,7 +28,7 @@ public:
 
   virtual void GetPreferredSize(float* width, float* height);
 
-private:
+ private:
   void SetPressed(bool pressed);
 
   bool fDefault = false;

@@ -1,32 +1,34 @@
 #include <Control.h>
-
 #include <Message.h>
 #include <OS.h>
 #include <Window.h>
 
-
-BControl::BControl(BRect frame, const char* name, const char* label, BMessage* message,
-  uint32 resizingMode, uint32 flags)
-    : BView(frame, name, resizingMode, flags), BInvoker(message, nullptr, nullptr),
-      fLabel(label ? label : "") {}
+BControl::BControl(BRect frame, const char* name, const char* label, BMessage* message, uint32 resizingMode,
+                   uint32 flags)
+    : BView(frame, name, resizingMode, flags), BInvoker(message, nullptr, nullptr), fLabel(label ? label : "")
+{
+}
 
 BControl::~BControl() = default;
 
-void BControl::AttachedToWindow() {
+void BControl::AttachedToWindow()
+{
   BView::AttachedToWindow();
   // A control blends into the view it lies on.
   if (Parent())
     SetViewColor(Parent()->ViewColor());
 }
 
-void BControl::MakeFocus(bool focus) {
+void BControl::MakeFocus(bool focus)
+{
   if (focus == IsFocus())
     return;
   BView::MakeFocus(focus);
   Invalidate();
 }
 
-void BControl::SetLabel(const char* label) {
+void BControl::SetLabel(const char* label)
+{
   BString text(label ? label : "");
   if (text == fLabel)
     return;
@@ -34,21 +36,24 @@ void BControl::SetLabel(const char* label) {
   Invalidate();
 }
 
-void BControl::SetValue(int32 value) {
+void BControl::SetValue(int32 value)
+{
   if (value == fValue)
     return;
   fValue = value;
   Invalidate();
 }
 
-void BControl::SetEnabled(bool enabled) {
+void BControl::SetEnabled(bool enabled)
+{
   if (enabled == fEnabled)
     return;
   fEnabled = enabled;
   Invalidate();
 }
 
-status_t BControl::Invoke(BMessage* message) {
+status_t BControl::Invoke(BMessage* message)
+{
   BMessage* model = message ? message : Message();
   if (!model)
     return B_BAD_VALUE;
@@ -62,7 +67,8 @@ status_t BControl::Invoke(BMessage* message) {
   return SendTo(BMessenger(Window()), &copy);
 }
 
-status_t BControl::GetSupportedSuites(BMessage* data) {
+status_t BControl::GetSupportedSuites(BMessage* data)
+{
   data->AddString("suites", "suite/vnd.Be-control");
   return BView::GetSupportedSuites(data);
 }

@@ -14,9 +14,9 @@ enum {
 // to the control), to its target, which is the control's window unless one was set.
 // Scripting (Scripting.cpp): "Label", "Value", "Enabled", and B_EXECUTE_PROPERTY invokes it.
 class BControl : public BView, public BInvoker {
-public:
-  BControl(BRect frame, const char* name, const char* label, BMessage* message,
-    uint32 resizingMode, uint32 flags);
+ public:
+  BControl(BRect frame, const char* name, const char* label, BMessage* message, uint32 resizingMode,
+           uint32 flags);
   ~BControl() override;
 
   void AttachedToWindow() override;
@@ -33,7 +33,7 @@ public:
 
   status_t GetSupportedSuites(BMessage* data) override;
 
-private:
+ private:
   BString fLabel;
   int32 fValue = B_CONTROL_OFF;
   bool fEnabled = true;

@@ -54,8 +54,12 @@ const BFont* be_bold_font = &sBoldFont;
 const BFont* be_fixed_font = &sFixedFont;
 
 BFont::BFont()
-    : fSize(kDefaultSize), fShear(90.0f), fRotation(0.0f), fFace(B_REGULAR_FACE),
-      fSpacing(B_BITMAP_SPACING), fFlags(0)
+    : fSize(kDefaultSize),
+      fShear(90.0f),
+      fRotation(0.0f),
+      fFace(B_REGULAR_FACE),
+      fSpacing(B_BITMAP_SPACING),
+      fFlags(0)
 {
   copy_name(fFamily, "DejaVu Sans", sizeof(fFamily));
   copy_name(fStyle, "Book", sizeof(fStyle));
@@ -73,9 +77,9 @@ BFont& BFont::operator=(const BFont& font) = default;
 
 bool BFont::operator==(const BFont& font) const
 {
-  return strcmp(fFamily, font.fFamily) == 0 && strcmp(fStyle, font.fStyle) == 0
-    && fSize == font.fSize && fShear == font.fShear && fRotation == font.fRotation
-    && fFace == font.fFace && fSpacing == font.fSpacing && fFlags == font.fFlags;
+  return strcmp(fFamily, font.fFamily) == 0 && strcmp(fStyle, font.fStyle) == 0 && fSize == font.fSize &&
+         fShear == font.fShear && fRotation == font.fRotation && fFace == font.fFace &&
+         fSpacing == font.fSpacing && fFlags == font.fFlags;
 }
 
 status_t BFont::SetFamilyAndStyle(const char* family, const char* style)
@@ -159,11 +163,9 @@ float BFont::StringWidth(const char* string, int32 length) const
   return float(extents.x_advance);
 }
 
-void BFont::GetStringWidths(const char* strings[], const int32 lengths[], int32 count,
-  float widths[]) const
+void BFont::GetStringWidths(const char* strings[], const int32 lengths[], int32 count, float widths[]) const
 {
-  for (int32 i = 0; i < count; i++)
-    widths[i] = StringWidth(strings[i], lengths[i]);
+  for (int32 i = 0; i < count; i++) widths[i] = StringWidth(strings[i], lengths[i]);
 }
 
 void BFont::GetHeight(font_height* height) const

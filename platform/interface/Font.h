@@ -51,7 +51,7 @@ struct font_height {
 // A font: family and style (found through fontconfig), size in pixels, face bits. Metrics come
 // from cairo's font extents, so layout follows the glyphs that are drawn.
 class BFont {
-public:
+ public:
   BFont();
   BFont(const BFont& font);
   BFont(const BFont* font);
@@ -83,15 +83,14 @@ public:
 
   float StringWidth(const char* string) const;
   float StringWidth(const char* string, int32 length) const;
-  void GetStringWidths(const char* strings[], const int32 lengths[], int32 count,
-    float widths[]) const;
+  void GetStringWidths(const char* strings[], const int32 lengths[], int32 count, float widths[]) const;
   void GetHeight(font_height* height) const;
 
   // Copies the properties named by the mask from the other font.
   void SetFrom(const BFont& other, uint32 mask);
   void PrintToStream() const;
 
-private:
+ private:
   void StyleFromFace();
   void FaceFromStyle();
 

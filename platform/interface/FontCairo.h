@@ -4,7 +4,6 @@
 // drawing so that StringWidth matches what is drawn.
 
 #include <Font.h>
-
 #include <cairo.h>
 
 void apply_font(cairo_t* cr, const BFont& font);

@@ -62,8 +62,8 @@ rgb_color tint_color(rgb_color color, float tint)
   auto channel = [tint](uint8 value) -> uint8 {
     float v = value;
     // Below 1 the channel moves towards white in proportion, above 1 towards black.
-    float out = tint < 1.0f ? v + (255.0f - v) * (1.0f - std::max(tint, 0.0f))
-                            : v * (2.0f - std::min(tint, 2.0f));
+    float out =
+        tint < 1.0f ? v + (255.0f - v) * (1.0f - std::max(tint, 0.0f)) : v * (2.0f - std::min(tint, 2.0f));
     return uint8(std::lround(std::clamp(out, 0.0f, 255.0f)));
   };
   return make_color(channel(color.red), channel(color.green), channel(color.blue), color.alpha);

@@ -28,8 +28,17 @@ enum {
 // Raw key codes ("key") of the function keys, for B_FUNCTION_KEY messages.
 enum {
   B_F1_KEY = 0x02,
-  B_F2_KEY, B_F3_KEY, B_F4_KEY, B_F5_KEY, B_F6_KEY, B_F7_KEY, B_F8_KEY, B_F9_KEY, B_F10_KEY,
-  B_F11_KEY, B_F12_KEY,
+  B_F2_KEY,
+  B_F3_KEY,
+  B_F4_KEY,
+  B_F5_KEY,
+  B_F6_KEY,
+  B_F7_KEY,
+  B_F8_KEY,
+  B_F9_KEY,
+  B_F10_KEY,
+  B_F11_KEY,
+  B_F12_KEY,
 };
 
 // Modifier bits. On Linux the command key is Ctrl (so menu shortcuts read Ctrl+Q), Alt is the

@@ -1,23 +1,27 @@
-#include <Invoker.h>
-
 #include <Handler.h>
+#include <Invoker.h>
 #include <Looper.h>
 #include <Message.h>
 
 BInvoker::BInvoker() = default;
 
-BInvoker::BInvoker(BMessage* message, const BHandler* handler, const BLooper* looper)
-    : fMessage(message) {
+BInvoker::BInvoker(BMessage* message, const BHandler* handler, const BLooper* looper) : fMessage(message)
+{
   SetTarget(handler, looper);
 }
 
-BInvoker::BInvoker(BMessage* message, BMessenger target) : fMessage(message) {
+BInvoker::BInvoker(BMessage* message, BMessenger target) : fMessage(message)
+{
   SetTarget(target);
 }
 
-BInvoker::~BInvoker() { delete fMessage; }
+BInvoker::~BInvoker()
+{
+  delete fMessage;
+}
 
-status_t BInvoker::SetMessage(BMessage* message) {
+status_t BInvoker::SetMessage(BMessage* message)
+{
   if (message != fMessage) {
     delete fMessage;
     fMessage = message;
@@ -25,9 +29,13 @@ status_t BInvoker::SetMessage(BMessage* message) {
   return B_OK;
 }
 
-uint32 BInvoker::Command() const { return fMessage ? fMessage->what : 0; }
+uint32 BInvoker::Command() const
+{
+  return fMessage ? fMessage->what : 0;
+}
 
-status_t BInvoker::SetTarget(const BHandler* handler, const BLooper* looper) {
+status_t BInvoker::SetTarget(const BHandler* handler, const BLooper* looper)
+{
   if (!handler && !looper) {
     fMessenger = BMessenger();
     fTargetSet = false;
@@ -39,17 +47,20 @@ status_t BInvoker::SetTarget(const BHandler* handler, const BLooper* looper) {
   return result;
 }
 
-status_t BInvoker::SetTarget(BMessenger messenger) {
+status_t BInvoker::SetTarget(BMessenger messenger)
+{
   fMessenger = messenger;
   fTargetSet = messenger.IsValid();
   return B_OK;
 }
 
-BHandler* BInvoker::Target(BLooper** looper) const {
+BHandler* BInvoker::Target(BLooper** looper) const
+{
   return fMessenger.Target(looper);
 }
 
-status_t BInvoker::Invoke(BMessage* message) {
+status_t BInvoker::Invoke(BMessage* message)
+{
   BMessage* model = message ? message : fMessage;
   if (!model)
     return B_BAD_VALUE;
@@ -57,7 +68,8 @@ status_t BInvoker::Invoke(BMessage* message) {
   return SendTo(fMessenger, &copy);
 }
 
-status_t BInvoker::SendTo(const BMessenger& target, BMessage* message) const {
+status_t BInvoker::SendTo(const BMessenger& target, BMessage* message) const
+{
   if (!target.IsValid())
     return B_BAD_PORT_ID;
   return target.SendMessage(message);

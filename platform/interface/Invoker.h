@@ -9,7 +9,7 @@ class BMessage;
 // Sends a model message to a target: the base of controls, menu items and alert replies.
 // The invoker owns its model message; Invoke sends a copy.
 class BInvoker {
-public:
+ public:
   BInvoker();
   BInvoker(BMessage* message, const BHandler* handler, const BLooper* looper = nullptr);
   BInvoker(BMessage* message, BMessenger target);
@@ -33,11 +33,11 @@ public:
   BInvoker(const BInvoker&) = delete;
   BInvoker& operator=(const BInvoker&) = delete;
 
-protected:
+ protected:
   // Sends message as it is to target; used by subclasses that add fields and choose a fallback.
   status_t SendTo(const BMessenger& target, BMessage* message) const;
 
-private:
+ private:
   BMessage* fMessage = nullptr;
   BMessenger fMessenger;
   bool fTargetSet = false;

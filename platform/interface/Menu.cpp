@@ -1,18 +1,17 @@
-#include <Menu.h>
-
 #include <InterfaceDefs.h>
+#include <Menu.h>
 #include <MenuField.h>
 #include <Message.h>
 #include <Messenger.h>
 #include <Window.h>
 
-#include "interface/MenuTracker.h"
-#include "interface/WidgetLook.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
+
+#include "interface/MenuTracker.h"
+#include "interface/WidgetLook.h"
 
 namespace look = BPrivate::look;
 using BPrivate::MenuTracker;
@@ -20,27 +19,29 @@ using BPrivate::MenuTracker;
 namespace {
 enum { kMenuChanged = '_mch', kForwardedKey = '_mky' };
 
-constexpr float kPadding = 4;        // above the first and below the last item
-constexpr float kCheckColumn = 22;   // room for the check mark left of the labels
+constexpr float kPadding = 4;       // above the first and below the last item
+constexpr float kCheckColumn = 22;  // room for the check mark left of the labels
 constexpr float kRightMargin = 14;
 constexpr float kShortcutGap = 28;
 constexpr float kArrowColumn = 16;
 constexpr float kSeparatorHeight = 9;
 
 // True when the calling thread may draw into the view's window right now.
-bool CanDrawNow(const BView* view) {
+bool CanDrawNow(const BView* view)
+{
   BWindow* window = view->Window();
   return window && window->IsLocked();
 }
 }  // namespace
 
 BMenu::BMenu(const char* name, menu_layout layout)
-    : BView(BRect(0, 0, 10, 10), name, B_FOLLOW_NONE, B_WILL_DRAW | B_NAVIGABLE),
-      fLayout(layout) {
+    : BView(BRect(0, 0, 10, 10), name, B_FOLLOW_NONE, B_WILL_DRAW | B_NAVIGABLE), fLayout(layout)
+{
   SetViewColor(look::MenuSurface());
 }
 
-BMenu::~BMenu() {
+BMenu::~BMenu()
+{
   if (auto tracker = MenuTracker::Showing(this))
     tracker->CloseNow();
   for (BMenuItem* item : fItems) {
@@ -52,9 +53,13 @@ BMenu::~BMenu() {
     fSuperitem->fSubmenu = nullptr;
 }
 
-bool BMenu::AddItem(BMenuItem* item) { return AddItem(item, CountItems()); }
+bool BMenu::AddItem(BMenuItem* item)
+{
+  return AddItem(item, CountItems());
+}
 
-bool BMenu::AddItem(BMenuItem* item, int32 index) {
+bool BMenu::AddItem(BMenuItem* item, int32 index)
+{
   if (!item || item->fMenu || index < 0 || index > CountItems())
     return false;
   fItems.insert(fItems.begin() + index, item);
@@ -67,9 +72,13 @@ bool BMenu::AddItem(BMenuItem* item, int32 index) {
   return true;
 }
 
-bool BMenu::AddItem(BMenu* submenu) { return AddItem(submenu, CountItems()); }
+bool BMenu::AddItem(BMenu* submenu)
+{
+  return AddItem(submenu, CountItems());
+}
 
-bool BMenu::AddItem(BMenu* submenu, int32 index) {
+bool BMenu::AddItem(BMenu* submenu, int32 index)
+{
   if (!submenu || submenu->fSuperitem || submenu == this)
     return false;
   auto* item = new BMenuItem(submenu);
@@ -82,16 +91,21 @@ bool BMenu::AddItem(BMenu* submenu, int32 index) {
   return true;
 }
 
-bool BMenu::AddSeparatorItem() { return AddItem(new BSeparatorItem()); }
+bool BMenu::AddSeparatorItem()
+{
+  return AddItem(new BSeparatorItem());
+}
 
-bool BMenu::RemoveItem(BMenuItem* item) {
+bool BMenu::RemoveItem(BMenuItem* item)
+{
   int32 index = IndexOf(item);
   if (index < 0)
     return false;
   return RemoveItem(index) != nullptr;
 }
 
-BMenuItem* BMenu::RemoveItem(int32 index) {
+BMenuItem* BMenu::RemoveItem(int32 index)
+{
   if (index < 0 || index >= CountItems())
     return nullptr;
   BMenuItem* item = fItems[index];
@@ -106,7 +120,8 @@ BMenuItem* BMenu::RemoveItem(int32 index) {
   return item;
 }
 
-bool BMenu::RemoveItem(BMenu* submenu) {
+bool BMenu::RemoveItem(BMenu* submenu)
+{
   int32 index = IndexOf(submenu);
   if (index < 0)
     return false;
@@ -118,7 +133,8 @@ bool BMenu::RemoveItem(BMenu* submenu) {
   return true;
 }
 
-bool BMenu::RemoveItems(int32 index, int32 count, bool deleteItems) {
+bool BMenu::RemoveItems(int32 index, int32 count, bool deleteItems)
+{
   if (index < 0 || count < 0 || index + count > CountItems())
     return false;
   for (int32 i = 0; i < count; i++) {
@@ -129,23 +145,27 @@ bool BMenu::RemoveItems(int32 index, int32 count, bool deleteItems) {
   return true;
 }
 
-BMenuItem* BMenu::ItemAt(int32 index) const {
+BMenuItem* BMenu::ItemAt(int32 index) const
+{
   if (index < 0 || index >= CountItems())
     return nullptr;
   return fItems[index];
 }
 
-BMenu* BMenu::SubmenuAt(int32 index) const {
+BMenu* BMenu::SubmenuAt(int32 index) const
+{
   BMenuItem* item = ItemAt(index);
   return item ? item->Submenu() : nullptr;
 }
 
-int32 BMenu::IndexOf(BMenuItem* item) const {
+int32 BMenu::IndexOf(BMenuItem* item) const
+{
   auto found = std::find(fItems.begin(), fItems.end(), item);
   return found == fItems.end() ? -1 : static_cast<int32>(found - fItems.begin());
 }
 
-int32 BMenu::IndexOf(BMenu* submenu) const {
+int32 BMenu::IndexOf(BMenu* submenu) const
+{
   for (int32 i = 0; i < CountItems(); i++) {
     if (fItems[i]->Submenu() == submenu)
       return i;
@@ -153,7 +173,8 @@ int32 BMenu::IndexOf(BMenu* submenu) const {
   return -1;
 }
 
-BMenuItem* BMenu::FindItem(const char* label) const {
+BMenuItem* BMenu::FindItem(const char* label) const
+{
   if (!label)
     return nullptr;
   for (BMenuItem* item : fItems) {
@@ -167,7 +188,8 @@ BMenuItem* BMenu::FindItem(const char* label) const {
   return nullptr;
 }
 
-BMenuItem* BMenu::FindItem(uint32 command) const {
+BMenuItem* BMenu::FindItem(uint32 command) const
+{
   for (BMenuItem* item : fItems) {
     if (item->Message() && item->Command() == command)
       return item;
@@ -179,7 +201,8 @@ BMenuItem* BMenu::FindItem(uint32 command) const {
   return nullptr;
 }
 
-BMenuItem* BMenu::FindMarked() const {
+BMenuItem* BMenu::FindMarked() const
+{
   for (BMenuItem* item : fItems) {
     if (item->IsMarked())
       return item;
@@ -187,7 +210,8 @@ BMenuItem* BMenu::FindMarked() const {
   return nullptr;
 }
 
-int32 BMenu::FindMarkedIndex() const {
+int32 BMenu::FindMarkedIndex() const
+{
   for (int32 i = 0; i < CountItems(); i++) {
     if (fItems[i]->IsMarked())
       return i;
@@ -195,7 +219,8 @@ int32 BMenu::FindMarkedIndex() const {
   return -1;
 }
 
-status_t BMenu::SetTargetForItems(BHandler* target) {
+status_t BMenu::SetTargetForItems(BHandler* target)
+{
   status_t result = B_OK;
   for (BMenuItem* item : fItems) {
     status_t status = item->SetTarget(target);
@@ -205,13 +230,14 @@ status_t BMenu::SetTargetForItems(BHandler* target) {
   return result;
 }
 
-status_t BMenu::SetTargetForItems(BMessenger messenger) {
-  for (BMenuItem* item : fItems)
-    item->SetTarget(messenger);
+status_t BMenu::SetTargetForItems(BMessenger messenger)
+{
+  for (BMenuItem* item : fItems) item->SetTarget(messenger);
   return B_OK;
 }
 
-void BMenu::SetEnabled(bool enabled) {
+void BMenu::SetEnabled(bool enabled)
+{
   if (enabled == fEnabled)
     return;
   fEnabled = enabled;
@@ -221,14 +247,16 @@ void BMenu::SetEnabled(bool enabled) {
   NotifyOwner();
 }
 
-bool BMenu::IsEnabled() const {
+bool BMenu::IsEnabled() const
+{
   if (!fEnabled)
     return false;
   BMenu* super = Supermenu();
   return !super || super->IsEnabled();
 }
 
-void BMenu::SetRadioMode(bool on) {
+void BMenu::SetRadioMode(bool on)
+{
   fRadioMode = on;
   if (on) {
     if (BMenuItem* marked = FindMarked())
@@ -236,7 +264,8 @@ void BMenu::SetRadioMode(bool on) {
   }
 }
 
-void BMenu::SetLabelFromMarked(bool on) {
+void BMenu::SetLabelFromMarked(bool on)
+{
   fLabelFromMarked = on;
   // A menu that takes its label from the marked item is a radio menu.
   if (on)
@@ -244,19 +273,22 @@ void BMenu::SetLabelFromMarked(bool on) {
   NotifyOwner();
 }
 
-BMenu* BMenu::Supermenu() const { return fSuperitem ? fSuperitem->fMenu : nullptr; }
+BMenu* BMenu::Supermenu() const
+{
+  return fSuperitem ? fSuperitem->fMenu : nullptr;
+}
 
-BMenu* BMenu::Root() {
+BMenu* BMenu::Root()
+{
   BMenu* menu = this;
-  while (menu->Supermenu())
-    menu = menu->Supermenu();
+  while (menu->Supermenu()) menu = menu->Supermenu();
   return menu;
 }
 
-BWindow* BMenu::OwnerWindow() const {
+BWindow* BMenu::OwnerWindow() const
+{
   const BMenu* menu = this;
-  while (menu->Supermenu())
-    menu = menu->Supermenu();
+  while (menu->Supermenu()) menu = menu->Supermenu();
   if (menu->fField)
     return menu->fField->Window();
   if (auto tracker = MenuTracker::Showing(menu))
@@ -264,7 +296,8 @@ BWindow* BMenu::OwnerWindow() const {
   return nullptr;
 }
 
-BMenuItem* BMenu::FindShortcut(char key, uint32 modifiers) const {
+BMenuItem* BMenu::FindShortcut(char key, uint32 modifiers) const
+{
   if (!fEnabled || !key)
     return nullptr;
   const uint32 relevant = B_SHIFT_KEY | B_OPTION_KEY;
@@ -287,7 +320,8 @@ BMenuItem* BMenu::FindShortcut(char key, uint32 modifiers) const {
   return nullptr;
 }
 
-void BMenu::ItemMarked(BMenuItem* marked) {
+void BMenu::ItemMarked(BMenuItem* marked)
+{
   if (fRadioMode) {
     for (BMenuItem* item : fItems) {
       if (item != marked && item->fMarked) {
@@ -299,7 +333,8 @@ void BMenu::ItemMarked(BMenuItem* marked) {
     fSuperitem->SetLabel(marked->Label());
 }
 
-void BMenu::ItemChanged() {
+void BMenu::ItemChanged()
+{
   if (!Window())
     return;
   if (CanDrawNow(this)) {
@@ -312,13 +347,15 @@ void BMenu::ItemChanged() {
   BMessenger(this).SendMessage(kMenuChanged);
 }
 
-void BMenu::NotifyOwner() {
+void BMenu::NotifyOwner()
+{
   BMenu* root = Root();
   if (root->fField)
     root->fField->MenuChanged();
 }
 
-void BMenu::MessageReceived(BMessage* message) {
+void BMenu::MessageReceived(BMessage* message)
+{
   if (message->what == kMenuChanged) {
     ComputeLayout();
     Invalidate();
@@ -333,7 +370,8 @@ void BMenu::MessageReceived(BMessage* message) {
   BView::MessageReceived(message);
 }
 
-void BMenu::ComputeLayout() {
+void BMenu::ComputeLayout()
+{
   font_height metrics;
   GetFontHeight(&metrics);
   float itemHeight = std::ceil(metrics.ascent + metrics.descent) + 8;
@@ -365,7 +403,8 @@ void BMenu::ComputeLayout() {
   fHeight = std::max(y + kPadding - 1, 2 * kPadding);
 }
 
-void BMenu::GetPreferredSize(float* width, float* height) {
+void BMenu::GetPreferredSize(float* width, float* height)
+{
   ComputeLayout();
   if (width)
     *width = fWidth;
@@ -373,7 +412,8 @@ void BMenu::GetPreferredSize(float* width, float* height) {
     *height = fHeight;
 }
 
-int32 BMenu::ItemIndexAt(BPoint where) const {
+int32 BMenu::ItemIndexAt(BPoint where) const
+{
   for (int32 i = 0; i < CountItems(); i++) {
     if (fItems[i]->fFrame.Contains(where))
       return i;
@@ -381,7 +421,8 @@ int32 BMenu::ItemIndexAt(BPoint where) const {
   return -1;
 }
 
-int32 BMenu::NextSelectable(int32 from, int32 step) const {
+int32 BMenu::NextSelectable(int32 from, int32 step) const
+{
   int32 count = CountItems();
   for (int32 n = 1; n <= count; n++) {
     int32 index = ((from + step * n) % count + count) % count;
@@ -392,14 +433,16 @@ int32 BMenu::NextSelectable(int32 from, int32 step) const {
   return -1;
 }
 
-void BMenu::Select(int32 index) {
+void BMenu::Select(int32 index)
+{
   if (index == fSelected)
     return;
   fSelected = index;
   Invalidate();
 }
 
-void BMenu::Activate(int32 index, bool byKey) {
+void BMenu::Activate(int32 index, bool byKey)
+{
   BMenuItem* item = ItemAt(index);
   auto tracker = MenuTracker::Showing(this);
   if (!item || item->IsSeparator() || !item->IsEnabled() || !tracker)
@@ -410,7 +453,8 @@ void BMenu::Activate(int32 index, bool byKey) {
     tracker->Choose(item);
 }
 
-void BMenu::MouseMoved(BPoint where, uint32 transit, const BMessage*) {
+void BMenu::MouseMoved(BPoint where, uint32 transit, const BMessage*)
+{
   auto tracker = MenuTracker::Showing(this);
   if (!tracker)
     return;
@@ -433,21 +477,24 @@ void BMenu::MouseMoved(BPoint where, uint32 transit, const BMessage*) {
     tracker->CloseDeeperThan(this);
 }
 
-void BMenu::MouseDown(BPoint where) {
+void BMenu::MouseDown(BPoint where)
+{
   int32 index = ItemIndexAt(where);
   BMenuItem* item = ItemAt(index);
   if (item && item->Submenu())
     Activate(index, false);
 }
 
-void BMenu::MouseUp(BPoint where) {
+void BMenu::MouseUp(BPoint where)
+{
   int32 index = ItemIndexAt(where);
   BMenuItem* item = ItemAt(index);
   if (item && !item->Submenu())
     Activate(index, false);
 }
 
-void BMenu::KeyDown(const char* bytes, int32 numBytes) {
+void BMenu::KeyDown(const char* bytes, int32 numBytes)
+{
   auto tracker = MenuTracker::Showing(this);
   if (!tracker || numBytes < 1)
     return;
@@ -488,17 +535,18 @@ void BMenu::KeyDown(const char* bytes, int32 numBytes) {
   }
 }
 
-void BMenu::Draw(BRect) {
+void BMenu::Draw(BRect)
+{
   BRect bounds = Bounds();
   SetHighColor(look::MenuSurface());
   FillRect(bounds);
   SetHighColor(look::Border());
   StrokeRect(bounds);
-  for (int32 i = 0; i < CountItems(); i++)
-    DrawItem(fItems[i], i == fSelected);
+  for (int32 i = 0; i < CountItems(); i++) DrawItem(fItems[i], i == fSelected);
 }
 
-void BMenu::DrawItem(BMenuItem* item, bool selected) {
+void BMenu::DrawItem(BMenuItem* item, bool selected)
+{
   BRect frame = item->fFrame;
   if (item->IsSeparator()) {
     float y = std::floor(frame.top + frame.Height() / 2);
@@ -519,8 +567,7 @@ void BMenu::DrawItem(BMenuItem* item, bool selected) {
   SetLowColor(background);
   float baseline = look::CentredBaseline(this, frame);
   if (item->IsMarked())
-    look::DrawCheckMark(this, BRect(frame.left + 5, frame.top + 5, frame.left + 15,
-      frame.bottom - 5), text);
+    look::DrawCheckMark(this, BRect(frame.left + 5, frame.top + 5, frame.left + 15, frame.bottom - 5), text);
   SetHighColor(text);
   DrawString(item->Label(), BPoint(frame.left + kCheckColumn, baseline));
   float right = frame.right - kRightMargin + 4;

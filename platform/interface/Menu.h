@@ -13,7 +13,7 @@ class BWindow;
 namespace BPrivate {
 class MenuTracker;
 class MenuWindow;
-}
+}  // namespace BPrivate
 
 enum menu_layout {
   B_ITEMS_IN_ROW = 0,
@@ -29,7 +29,7 @@ enum menu_layout {
 // In radio mode choosing an item marks it and unmarks the others; with "label from marked" the
 // menu's superitem (and the menu field showing it) carries the marked item's label.
 class BMenu : public BView {
-public:
+ public:
   explicit BMenu(const char* name, menu_layout layout = B_ITEMS_IN_COLUMN);
   ~BMenu() override;
 
@@ -81,15 +81,15 @@ public:
   void MessageReceived(BMessage* message) override;
   virtual void GetPreferredSize(float* width, float* height);
 
-private:
+ private:
   friend class BMenuItem;
   friend class BMenuField;
   friend class BPrivate::MenuTracker;
   friend class BPrivate::MenuWindow;
 
   void ComputeLayout();
-  void ItemChanged();                 // relayout and redraw where the menu is shown
-  void ItemMarked(BMenuItem* item);   // radio mode and label from marked
+  void ItemChanged();                // relayout and redraw where the menu is shown
+  void ItemMarked(BMenuItem* item);  // radio mode and label from marked
   void Select(int32 index);
   int32 ItemIndexAt(BPoint where) const;
   int32 NextSelectable(int32 from, int32 step) const;
@@ -101,7 +101,7 @@ private:
   std::vector<BMenuItem*> fItems;
   menu_layout fLayout;
   BMenuItem* fSuperitem = nullptr;
-  BMenuField* fField = nullptr;      // the field showing this menu (root menus only)
+  BMenuField* fField = nullptr;  // the field showing this menu (root menus only)
   int32 fSelected = -1;
   float fMinWidth = 0;
   float fWidth = 0;

@@ -1,14 +1,13 @@
-#include <MenuField.h>
-
 #include <Menu.h>
+#include <MenuField.h>
 #include <Message.h>
 #include <Messenger.h>
 #include <Window.h>
 
+#include <cmath>
+
 #include "interface/MenuTracker.h"
 #include "interface/WidgetLook.h"
-
-#include <cmath>
 
 namespace look = BPrivate::look;
 
@@ -17,28 +16,36 @@ enum { kMenuFieldChanged = '_mfc' };
 constexpr float kArrowWidth = 16;
 }  // namespace
 
-BMenuField::BMenuField(BRect frame, const char* name, const char* label, BMenu* menu,
-  uint32 resizingMode, uint32 flags)
-    : BMenuField(frame, name, label, menu, false, resizingMode, flags) {}
+BMenuField::BMenuField(BRect frame, const char* name, const char* label, BMenu* menu, uint32 resizingMode,
+                       uint32 flags)
+    : BMenuField(frame, name, label, menu, false, resizingMode, flags)
+{
+}
 
-BMenuField::BMenuField(BRect frame, const char* name, const char* label, BMenu* menu,
-  bool fixedSize, uint32 resizingMode, uint32 flags)
-    : BView(frame, name, resizingMode, flags), fLabel(label ? label : ""), fMenu(menu),
-      fDivider(0), fFixedSize(fixedSize) {
+BMenuField::BMenuField(BRect frame, const char* name, const char* label, BMenu* menu, bool fixedSize,
+                       uint32 resizingMode, uint32 flags)
+    : BView(frame, name, resizingMode, flags),
+      fLabel(label ? label : ""),
+      fMenu(menu),
+      fDivider(0),
+      fFixedSize(fixedSize)
+{
   if (fLabel.Length() > 0)
     fDivider = std::ceil(StringWidth(fLabel.String()) + 6);
   if (fMenu)
     fMenu->fField = this;
 }
 
-BMenuField::~BMenuField() {
+BMenuField::~BMenuField()
+{
   if (fMenu) {
     fMenu->fField = nullptr;
     delete fMenu;  // closes it first when it is open
   }
 }
 
-BString BMenuField::Text() const {
+BString BMenuField::Text() const
+{
   if (!fMenu)
     return BString();
   if (fMenu->IsLabelFromMarked()) {
@@ -48,41 +55,48 @@ BString BMenuField::Text() const {
   return BString(fMenu->Name());
 }
 
-void BMenuField::SetLabel(const char* label) {
+void BMenuField::SetLabel(const char* label)
+{
   fLabel = label ? label : "";
   Invalidate();
 }
 
-void BMenuField::SetEnabled(bool enabled) {
+void BMenuField::SetEnabled(bool enabled)
+{
   if (enabled == fEnabled)
     return;
   fEnabled = enabled;
   Invalidate();
 }
 
-void BMenuField::SetAlignment(alignment label) {
+void BMenuField::SetAlignment(alignment label)
+{
   fAlignment = label;
   Invalidate();
 }
 
-void BMenuField::SetDivider(float position) {
+void BMenuField::SetDivider(float position)
+{
   fDivider = std::max(0.0f, position);
   Invalidate();
 }
 
-void BMenuField::AttachedToWindow() {
+void BMenuField::AttachedToWindow()
+{
   BView::AttachedToWindow();
   if (Parent())
     SetViewColor(Parent()->ViewColor());
 }
 
-BRect BMenuField::BoxFrame() const {
+BRect BMenuField::BoxFrame() const
+{
   BRect box = Bounds();
   box.left = std::min(box.right, box.left + fDivider);
   return box;
 }
 
-void BMenuField::Draw(BRect) {
+void BMenuField::Draw(BRect)
+{
   BRect bounds = Bounds();
   SetHighColor(ViewColor());
   FillRect(bounds);
@@ -101,8 +115,7 @@ void BMenuField::Draw(BRect) {
 
   BRect box = BoxFrame();
   bool open = fMenu && BPrivate::MenuTracker::Showing(fMenu);
-  rgb_color surface = !fEnabled ? look::SurfaceDisabled()
-    : open ? look::SurfacePressed() : look::Surface();
+  rgb_color surface = !fEnabled ? look::SurfaceDisabled() : open ? look::SurfacePressed() : look::Surface();
   look::DrawFace(this, box, surface, fEnabled ? look::Border() : look::BorderDisabled());
   if (IsFocus())
     look::DrawRing(this, box.InsetByCopy(1, 1), look::Accent(), 1, 2);
@@ -117,7 +130,8 @@ void BMenuField::Draw(BRect) {
   }
 }
 
-void BMenuField::ShowMenu() {
+void BMenuField::ShowMenu()
+{
   if (!fMenu || !fEnabled || !Window())
     return;
   BRect box = BoxFrame();
@@ -129,12 +143,14 @@ void BMenuField::ShowMenu() {
   Invalidate();
 }
 
-void BMenuField::MouseDown(BPoint where) {
+void BMenuField::MouseDown(BPoint where)
+{
   if (BoxFrame().Contains(where))
     ShowMenu();
 }
 
-void BMenuField::KeyDown(const char* bytes, int32 numBytes) {
+void BMenuField::KeyDown(const char* bytes, int32 numBytes)
+{
   if (numBytes > 0 && (bytes[0] == B_SPACE || bytes[0] == B_ENTER || bytes[0] == B_DOWN_ARROW)) {
     ShowMenu();
     return;
@@ -142,14 +158,16 @@ void BMenuField::KeyDown(const char* bytes, int32 numBytes) {
   BView::KeyDown(bytes, numBytes);
 }
 
-void BMenuField::MakeFocus(bool focus) {
+void BMenuField::MakeFocus(bool focus)
+{
   if (focus == IsFocus())
     return;
   BView::MakeFocus(focus);
   Invalidate();
 }
 
-void BMenuField::MenuChanged() {
+void BMenuField::MenuChanged()
+{
   if (!Window())
     return;
   if (Window()->IsLocked()) {
@@ -159,7 +177,8 @@ void BMenuField::MenuChanged() {
   BMessenger(this).SendMessage(kMenuFieldChanged);
 }
 
-void BMenuField::MessageReceived(BMessage* message) {
+void BMenuField::MessageReceived(BMessage* message)
+{
   if (message->what == kMenuFieldChanged) {
     Invalidate();
     return;

@@ -12,11 +12,11 @@ class BMenuItem;
 // Space, Enter or the down arrow while focused, opens the menu below it. The field owns the menu;
 // items without a target of their own send to the field's window.
 class BMenuField : public BView {
-public:
+ public:
   BMenuField(BRect frame, const char* name, const char* label, BMenu* menu,
-    uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP, uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
+             uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP, uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
   BMenuField(BRect frame, const char* name, const char* label, BMenu* menu, bool fixedSize,
-    uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP, uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
+             uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP, uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
   ~BMenuField() override;
 
   BMenu* Menu() const { return fMenu; }
@@ -42,7 +42,7 @@ public:
   void MakeFocus(bool focus = true) override;
   void MessageReceived(BMessage* message) override;
 
-private:
+ private:
   friend class BMenu;
 
   BRect BoxFrame() const;

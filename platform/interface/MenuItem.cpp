@@ -1,7 +1,6 @@
-#include <MenuItem.h>
-
 #include <InterfaceDefs.h>
 #include <Menu.h>
+#include <MenuItem.h>
 #include <Message.h>
 #include <OS.h>
 #include <Window.h>
@@ -9,12 +8,16 @@
 #include <cctype>
 
 BMenuItem::BMenuItem(const char* label, BMessage* message, char shortcut, uint32 modifiers)
-    : BInvoker(message, nullptr, nullptr), fLabel(label ? label : ""), fShortcut(shortcut),
-      fModifiers(modifiers) {}
+    : BInvoker(message, nullptr, nullptr),
+      fLabel(label ? label : ""),
+      fShortcut(shortcut),
+      fModifiers(modifiers)
+{
+}
 
 BMenuItem::BMenuItem(BMenu* submenu, BMessage* message)
-    : BInvoker(message, nullptr, nullptr), fLabel(submenu ? submenu->Name() : ""),
-      fSubmenu(submenu) {
+    : BInvoker(message, nullptr, nullptr), fLabel(submenu ? submenu->Name() : ""), fSubmenu(submenu)
+{
   if (!fSubmenu)
     return;
   fSubmenu->fSuperitem = this;
@@ -23,13 +26,15 @@ BMenuItem::BMenuItem(BMenu* submenu, BMessage* message)
     fLabel = marked->Label();
 }
 
-BMenuItem::~BMenuItem() {
+BMenuItem::~BMenuItem()
+{
   if (fMenu)
     fMenu->RemoveItem(this);
   delete fSubmenu;
 }
 
-void BMenuItem::SetLabel(const char* label) {
+void BMenuItem::SetLabel(const char* label)
+{
   BString next(label ? label : "");
   if (next == fLabel)
     return;
@@ -38,7 +43,8 @@ void BMenuItem::SetLabel(const char* label) {
     fMenu->ItemChanged();
 }
 
-void BMenuItem::SetEnabled(bool enabled) {
+void BMenuItem::SetEnabled(bool enabled)
+{
   if (enabled == fEnabled)
     return;
   fEnabled = enabled;
@@ -46,7 +52,8 @@ void BMenuItem::SetEnabled(bool enabled) {
     fMenu->ItemChanged();
 }
 
-bool BMenuItem::IsEnabled() const {
+bool BMenuItem::IsEnabled() const
+{
   if (!fEnabled)
     return false;
   if (fSubmenu && !fSubmenu->fEnabled)
@@ -54,7 +61,8 @@ bool BMenuItem::IsEnabled() const {
   return !fMenu || fMenu->IsEnabled();
 }
 
-void BMenuItem::SetMarked(bool marked) {
+void BMenuItem::SetMarked(bool marked)
+{
   if (marked == fMarked)
     return;
   fMarked = marked;
@@ -66,20 +74,23 @@ void BMenuItem::SetMarked(bool marked) {
   }
 }
 
-void BMenuItem::SetShortcut(char shortcut, uint32 modifiers) {
+void BMenuItem::SetShortcut(char shortcut, uint32 modifiers)
+{
   fShortcut = shortcut;
   fModifiers = modifiers;
   if (fMenu)
     fMenu->ItemChanged();
 }
 
-char BMenuItem::Shortcut(uint32* modifiers) const {
+char BMenuItem::Shortcut(uint32* modifiers) const
+{
   if (modifiers)
     *modifiers = fModifiers;
   return fShortcut;
 }
 
-BString BMenuItem::ShortcutLabel() const {
+BString BMenuItem::ShortcutLabel() const
+{
   BString text;
   if (!fShortcut)
     return text;
@@ -94,11 +105,13 @@ BString BMenuItem::ShortcutLabel() const {
   return text;
 }
 
-bool BMenuItem::IsSelected() const {
+bool BMenuItem::IsSelected() const
+{
   return fMenu && fMenu->fSelected >= 0 && fMenu->ItemAt(fMenu->fSelected) == this;
 }
 
-status_t BMenuItem::Invoke(BMessage* message) {
+status_t BMenuItem::Invoke(BMessage* message)
+{
   if (!IsEnabled())
     return B_NOT_ALLOWED;
   BMessage* model = message ? message : Message();

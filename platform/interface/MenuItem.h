@@ -12,7 +12,7 @@ class BMessage;
 // submenu. Invoke sends a copy of the message with "when", "source" and "index" to the item's
 // target; without one, to the window the menu belongs to.
 class BMenuItem : public BInvoker {
-public:
+ public:
   BMenuItem(const char* label, BMessage* message, char shortcut = 0, uint32 modifiers = 0);
   // An item that opens the submenu; its label is the submenu's name. The item owns the submenu.
   explicit BMenuItem(BMenu* submenu, BMessage* message = nullptr);
@@ -38,7 +38,7 @@ public:
 
   status_t Invoke(BMessage* message = nullptr) override;
 
-private:
+ private:
   friend class BMenu;
 
   BString fLabel;

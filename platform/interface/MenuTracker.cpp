@@ -4,9 +4,9 @@
 #include <Message.h>
 #include <Window.h>
 
-#include "interface/MenuWindow.h"
-
 #include <algorithm>
+
+#include "interface/MenuWindow.h"
 
 namespace BPrivate {
 
@@ -19,7 +19,8 @@ struct CurrentChain {
   std::shared_ptr<MenuTracker> tracker;
 };
 
-CurrentChain& Chain() {
+CurrentChain& Chain()
+{
   static CurrentChain chain;
   return chain;
 }
@@ -27,8 +28,8 @@ CurrentChain& Chain() {
 
 MenuTracker::MenuTracker(BMenu* root, const Options& options) : fRoot(root), fOptions(options) {}
 
-std::shared_ptr<MenuTracker> MenuTracker::Open(BMenu* root, BPoint screenWhere,
-  const Options& options) {
+std::shared_ptr<MenuTracker> MenuTracker::Open(BMenu* root, BPoint screenWhere, const Options& options)
+{
   if (auto previous = Current())
     previous->CloseNow();
   std::shared_ptr<MenuTracker> tracker(new MenuTracker(root, options));
@@ -41,12 +42,14 @@ std::shared_ptr<MenuTracker> MenuTracker::Open(BMenu* root, BPoint screenWhere,
   return tracker;
 }
 
-std::shared_ptr<MenuTracker> MenuTracker::Current() {
+std::shared_ptr<MenuTracker> MenuTracker::Current()
+{
   std::lock_guard<std::mutex> guard(Chain().lock);
   return Chain().tracker;
 }
 
-std::shared_ptr<MenuTracker> MenuTracker::Showing(const BMenu* menu) {
+std::shared_ptr<MenuTracker> MenuTracker::Showing(const BMenu* menu)
+{
   auto tracker = Current();
   if (!tracker)
     return nullptr;
@@ -58,7 +61,8 @@ std::shared_ptr<MenuTracker> MenuTracker::Showing(const BMenu* menu) {
   return nullptr;
 }
 
-MenuWindow* MenuTracker::AddLevel(BMenu* menu, BPoint screenWhere, float minWidth) {
+MenuWindow* MenuTracker::AddLevel(BMenu* menu, BPoint screenWhere, float minWidth)
+{
   menu->fMinWidth = minWidth;
   auto* window = new MenuWindow(menu, screenWhere, shared_from_this());
   {
@@ -74,23 +78,27 @@ MenuWindow* MenuTracker::AddLevel(BMenu* menu, BPoint screenWhere, float minWidt
   return window;
 }
 
-BMenuItem* MenuTracker::WaitForChoice() {
+BMenuItem* MenuTracker::WaitForChoice()
+{
   std::unique_lock<std::mutex> lock(fLock);
   fClosedSignal.wait(lock, [this] { return fClosed; });
   return fChosen;
 }
 
-bool MenuTracker::IsClosed() {
+bool MenuTracker::IsClosed()
+{
   std::lock_guard<std::mutex> guard(fLock);
   return fClosed;
 }
 
-BMenu* MenuTracker::Deepest() {
+BMenu* MenuTracker::Deepest()
+{
   std::lock_guard<std::mutex> guard(fLock);
   return fLevels.empty() ? nullptr : fLevels.back().menu;
 }
 
-void MenuTracker::OpenSubmenu(BMenu* parent, BMenuItem* item, bool selectFirst) {
+void MenuTracker::OpenSubmenu(BMenu* parent, BMenuItem* item, bool selectFirst)
+{
   BMenu* submenu = item->Submenu();
   if (!submenu)
     return;
@@ -99,7 +107,7 @@ void MenuTracker::OpenSubmenu(BMenu* parent, BMenuItem* item, bool selectFirst) 
     if (fClosing)
       return;
     auto at = std::find_if(fLevels.begin(), fLevels.end(),
-      [parent](const Level& level) { return level.menu == parent; });
+                           [parent](const Level& level) { return level.menu == parent; });
     if (at == fLevels.end())
       return;
     auto next = at + 1;
@@ -114,12 +122,13 @@ void MenuTracker::OpenSubmenu(BMenu* parent, BMenuItem* item, bool selectFirst) 
   AddLevel(submenu, where, 0);
 }
 
-void MenuTracker::CloseDeeperThan(BMenu* menu) {
+void MenuTracker::CloseDeeperThan(BMenu* menu)
+{
   std::vector<Level> deeper;
   {
     std::lock_guard<std::mutex> guard(fLock);
     auto at = std::find_if(fLevels.begin(), fLevels.end(),
-      [menu](const Level& level) { return level.menu == menu; });
+                           [menu](const Level& level) { return level.menu == menu; });
     if (at == fLevels.end())
       return;
     deeper.assign(at + 1, fLevels.end());
@@ -133,7 +142,8 @@ void MenuTracker::CloseDeeperThan(BMenu* menu) {
   }
 }
 
-void MenuTracker::Choose(BMenuItem* item) {
+void MenuTracker::Choose(BMenuItem* item)
+{
   {
     std::lock_guard<std::mutex> guard(fLock);
     if (fClosing)
@@ -147,7 +157,8 @@ void MenuTracker::Choose(BMenuItem* item) {
   CloseAll();  // the item is invoked once every level is closed (Finish)
 }
 
-void MenuTracker::CloseAll() {
+void MenuTracker::CloseAll()
+{
   std::vector<BMessenger> windows;
   {
     std::unique_lock<std::mutex> lock(fLock);
@@ -157,14 +168,13 @@ void MenuTracker::CloseAll() {
         Finish(lock);
       return;
     }
-    for (auto level = fLevels.rbegin(); level != fLevels.rend(); ++level)
-      windows.push_back(level->messenger);
+    for (auto level = fLevels.rbegin(); level != fLevels.rend(); ++level) windows.push_back(level->messenger);
   }
-  for (const BMessenger& window : windows)
-    window.SendMessage(MenuWindow::kCloseLevel);
+  for (const BMessenger& window : windows) window.SendMessage(MenuWindow::kCloseLevel);
 }
 
-void MenuTracker::CloseNow() {
+void MenuTracker::CloseNow()
+{
   std::vector<Level> levels;
   {
     std::unique_lock<std::mutex> lock(fLock);
@@ -184,7 +194,8 @@ void MenuTracker::CloseNow() {
   }
 }
 
-void MenuTracker::ForwardKey(BMessage* keyDown) {
+void MenuTracker::ForwardKey(BMessage* keyDown)
+{
   BMessenger target;
   {
     std::lock_guard<std::mutex> guard(fLock);
@@ -197,10 +208,11 @@ void MenuTracker::ForwardKey(BMessage* keyDown) {
   target.SendMessage(&forwarded);
 }
 
-void MenuTracker::LevelClosed(MenuWindow* window) {
+void MenuTracker::LevelClosed(MenuWindow* window)
+{
   std::unique_lock<std::mutex> lock(fLock);
   auto at = std::find_if(fLevels.begin(), fLevels.end(),
-    [window](const Level& level) { return level.window == window; });
+                         [window](const Level& level) { return level.window == window; });
   if (at == fLevels.end())
     return;
   if (at == fLevels.begin() && !fClosing) {
@@ -214,7 +226,8 @@ void MenuTracker::LevelClosed(MenuWindow* window) {
     Finish(lock);
 }
 
-void MenuTracker::Finish(std::unique_lock<std::mutex>& lock) {
+void MenuTracker::Finish(std::unique_lock<std::mutex>& lock)
+{
   auto self = shared_from_this();  // the chain's reference may be the last one
   fClosed = true;
   BMenu* doomed = fOptions.autoDelete ? fRoot : nullptr;

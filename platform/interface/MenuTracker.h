@@ -22,11 +22,11 @@ class MenuWindow;
 // deeper levels itself (locking them), everything else goes by messages, so two popup threads
 // cannot wait for each other.
 class MenuTracker : public std::enable_shared_from_this<MenuTracker> {
-public:
+ public:
   struct Options {
-    BWindow* owner = nullptr;   // the window the menu belongs to (may be null for popups)
-    bool deliver = true;        // invoke the chosen item
-    bool autoDelete = false;    // delete the root menu once everything is closed
+    BWindow* owner = nullptr;  // the window the menu belongs to (may be null for popups)
+    bool deliver = true;       // invoke the chosen item
+    bool autoDelete = false;   // delete the root menu once everything is closed
     float minWidth = 0;
   };
 
@@ -59,7 +59,7 @@ public:
   // The window of a level tells it has given its menu back.
   void LevelClosed(MenuWindow* window);
 
-private:
+ private:
   struct Level {
     BMenu* menu;
     MenuWindow* window;

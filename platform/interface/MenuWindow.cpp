@@ -9,10 +9,11 @@
 namespace BPrivate {
 
 namespace {
-constexpr uint32 kPopupFlags = B_NOT_MOVABLE | B_NOT_CLOSABLE | B_NOT_RESIZABLE | B_NOT_ZOOMABLE
-  | B_NOT_MINIMIZABLE | B_AVOID_FOCUS | B_WILL_ACCEPT_FIRST_CLICK;
+constexpr uint32 kPopupFlags = B_NOT_MOVABLE | B_NOT_CLOSABLE | B_NOT_RESIZABLE | B_NOT_ZOOMABLE |
+                               B_NOT_MINIMIZABLE | B_AVOID_FOCUS | B_WILL_ACCEPT_FIRST_CLICK;
 
-BRect PopupFrame(BMenu* menu, BPoint where) {
+BRect PopupFrame(BMenu* menu, BPoint where)
+{
   float width = 0;
   float height = 0;
   menu->GetPreferredSize(&width, &height);
@@ -22,8 +23,10 @@ BRect PopupFrame(BMenu* menu, BPoint where) {
 
 MenuWindow::MenuWindow(BMenu* menu, BPoint screenWhere, std::shared_ptr<MenuTracker> tracker)
     : BWindow(PopupFrame(menu, screenWhere), menu->Name(), B_NO_BORDER_WINDOW_LOOK,
-        B_FLOATING_ALL_WINDOW_FEEL, kPopupFlags),
-      fMenu(menu), fTracker(std::move(tracker)) {
+              B_FLOATING_ALL_WINDOW_FEEL, kPopupFlags),
+      fMenu(menu),
+      fTracker(std::move(tracker))
+{
   BRect bounds = Bounds();
   fMenu->MoveTo(0, 0);
   fMenu->ResizeTo(bounds.Width(), bounds.Height());
@@ -31,12 +34,14 @@ MenuWindow::MenuWindow(BMenu* menu, BPoint screenWhere, std::shared_ptr<MenuTrac
   fMenu->MakeFocus(true);
 }
 
-MenuWindow::~MenuWindow() {
+MenuWindow::~MenuWindow()
+{
   // Whoever ends the window (the application quitting included), the menu is not its to delete.
   Close();
 }
 
-void MenuWindow::Close() {
+void MenuWindow::Close()
+{
   if (fClosed)
     return;
   fClosed = true;
@@ -45,7 +50,8 @@ void MenuWindow::Close() {
   fTracker->LevelClosed(this);
 }
 
-void MenuWindow::MessageReceived(BMessage* message) {
+void MenuWindow::MessageReceived(BMessage* message)
+{
   if (message->what == kCloseLevel) {
     Close();
     Quit();

@@ -12,7 +12,7 @@ class MenuTracker;
 
 // The borderless popup window one open menu lies in, at a point of the screen.
 class MenuWindow : public BWindow {
-public:
+ public:
   enum { kCloseLevel = '_mcl' };
 
   MenuWindow(BMenu* menu, BPoint screenWhere, std::shared_ptr<MenuTracker> tracker);
@@ -26,7 +26,7 @@ public:
   // locked, from its own thread or another.
   void Close();
 
-private:
+ private:
   BMenu* fMenu;
   std::shared_ptr<MenuTracker> fTracker;
   bool fClosed = false;

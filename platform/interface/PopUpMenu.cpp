@@ -1,13 +1,12 @@
 #include <PopUpMenu.h>
-
 #include <Window.h>
 
 #include "interface/MenuTracker.h"
 #include "interface/WidgetHooks.h"
 
-BPopUpMenu::BPopUpMenu(const char* name, bool radioMode, bool labelFromMarked,
-  menu_layout layout)
-    : BMenu(name, layout) {
+BPopUpMenu::BPopUpMenu(const char* name, bool radioMode, bool labelFromMarked, menu_layout layout)
+    : BMenu(name, layout)
+{
   SetRadioMode(radioMode);
   if (labelFromMarked)
     SetLabelFromMarked(true);
@@ -15,12 +14,13 @@ BPopUpMenu::BPopUpMenu(const char* name, bool radioMode, bool labelFromMarked,
 
 BPopUpMenu::~BPopUpMenu() = default;
 
-BMenuItem* BPopUpMenu::Go(BPoint where, bool deliversMessage, bool openAnyway,
-  bool asynchronous) {
+BMenuItem* BPopUpMenu::Go(BPoint where, bool deliversMessage, bool openAnyway, bool asynchronous)
+{
   return Go(where, deliversMessage, openAnyway, BRect(), asynchronous);
 }
 
-BMenuItem* BPopUpMenu::Go(BPoint where, bool deliversMessage, bool, BRect, bool asynchronous) {
+BMenuItem* BPopUpMenu::Go(BPoint where, bool deliversMessage, bool, BRect, bool asynchronous)
+{
   BPrivate::MenuTracker::Options options;
   options.deliver = deliversMessage;
   options.autoDelete = asynchronous && fAutoDestruct;

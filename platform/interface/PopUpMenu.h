@@ -5,9 +5,9 @@
 // A menu opened at a point of the screen, typically under the pointer. By default it is a radio
 // menu whose superitem (a menu field) shows the marked item.
 class BPopUpMenu : public BMenu {
-public:
+ public:
   explicit BPopUpMenu(const char* name, bool radioMode = true, bool labelFromMarked = true,
-    menu_layout layout = B_ITEMS_IN_COLUMN);
+                      menu_layout layout = B_ITEMS_IN_COLUMN);
   ~BPopUpMenu() override;
 
   // Opens the menu with its top left corner at a point of the screen. Synchronous: blocks until
@@ -17,13 +17,13 @@ public:
   // was set. Do not call the synchronous form from the thread of the window whose clicks and
   // keys should close the menu: that window cannot handle them while it waits.
   BMenuItem* Go(BPoint where, bool deliversMessage = false, bool openAnyway = false,
-    bool asynchronous = false);
+                bool asynchronous = false);
   BMenuItem* Go(BPoint where, bool deliversMessage, bool openAnyway, BRect clickToOpen,
-    bool asynchronous = false);
+                bool asynchronous = false);
 
   void SetAsyncAutoDestruct(bool on) { fAutoDestruct = on; }
   bool AsyncAutoDestruct() const { return fAutoDestruct; }
 
-private:
+ private:
   bool fAutoDestruct = false;
 };

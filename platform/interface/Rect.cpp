@@ -26,14 +26,14 @@ bool BRect::Contains(BPoint point) const
 
 bool BRect::Contains(BRect rect) const
 {
-  return rect.IsValid() && IsValid() && rect.left >= left && rect.right <= right && rect.top >= top
-    && rect.bottom <= bottom;
+  return rect.IsValid() && IsValid() && rect.left >= left && rect.right <= right && rect.top >= top &&
+         rect.bottom <= bottom;
 }
 
 bool BRect::Intersects(BRect rect) const
 {
-  return IsValid() && rect.IsValid() && left <= rect.right && rect.left <= right && top <= rect.bottom
-    && rect.top <= bottom;
+  return IsValid() && rect.IsValid() && left <= rect.right && rect.left <= right && top <= rect.bottom &&
+         rect.top <= bottom;
 }
 
 BRect& BRect::OffsetBy(float dx, float dy)
@@ -62,13 +62,13 @@ BRect& BRect::InsetBy(float dx, float dy)
 BRect BRect::operator&(BRect other) const
 {
   return BRect(std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
-    std::min(bottom, other.bottom));
+               std::min(bottom, other.bottom));
 }
 
 BRect BRect::operator|(BRect other) const
 {
   return BRect(std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
-    std::max(bottom, other.bottom));
+               std::max(bottom, other.bottom));
 }
 
 bool BRect::operator==(const BRect& other) const

@@ -5,7 +5,7 @@
 // A rectangle whose edges are all inside it: (0, 0, 9, 9) is 10 by 10 pixels, Width() 9.
 // A rectangle with right < left or bottom < top is invalid (the default one is).
 class BRect {
-public:
+ public:
   float left = 0;
   float top = 0;
   float right = -1;
@@ -14,17 +14,33 @@ public:
   constexpr BRect() = default;
   constexpr BRect(float l, float t, float r, float b) : left(l), top(t), right(r), bottom(b) {}
   constexpr BRect(BPoint leftTop, BPoint rightBottom)
-      : left(leftTop.x), top(leftTop.y), right(rightBottom.x), bottom(rightBottom.y) {}
+      : left(leftTop.x), top(leftTop.y), right(rightBottom.x), bottom(rightBottom.y)
+  {
+  }
 
-  void Set(float l, float t, float r, float b) { left = l; top = t; right = r; bottom = b; }
+  void Set(float l, float t, float r, float b)
+  {
+    left = l;
+    top = t;
+    right = r;
+    bottom = b;
+  }
   void PrintToStream() const;
 
   BPoint LeftTop() const { return BPoint(left, top); }
   BPoint RightBottom() const { return BPoint(right, bottom); }
   BPoint LeftBottom() const { return BPoint(left, bottom); }
   BPoint RightTop() const { return BPoint(right, top); }
-  void SetLeftTop(BPoint p) { left = p.x; top = p.y; }
-  void SetRightBottom(BPoint p) { right = p.x; bottom = p.y; }
+  void SetLeftTop(BPoint p)
+  {
+    left = p.x;
+    top = p.y;
+  }
+  void SetRightBottom(BPoint p)
+  {
+    right = p.x;
+    bottom = p.y;
+  }
 
   float Width() const { return right - left; }
   float Height() const { return bottom - top; }

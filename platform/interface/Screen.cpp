@@ -1,5 +1,4 @@
 #include <Screen.h>
-
 #include <Window.h>
 
 #include "display/Display.h"
@@ -29,21 +28,18 @@ color_map* build_palette()
   };
   for (int32 r = 0; r < 6; r++) {
     for (int32 g = 0; g < 6; g++) {
-      for (int32 b = 0; b < 6; b++)
-        add(make_color(uint8(r * 51), uint8(g * 51), uint8(b * 51)));
+      for (int32 b = 0; b < 6; b++) add(make_color(uint8(r * 51), uint8(g * 51), uint8(b * 51)));
     }
   }
-  const rgb_color tones[] = {make_color(128, 0, 0), make_color(0, 128, 0), make_color(0, 0, 128),
-    make_color(128, 128, 0), make_color(0, 128, 128), make_color(128, 0, 128)};
-  for (rgb_color tone : tones)
-    add(tone);
-  while (index < 255)
-    add(make_color(255, 255, 255));
+  const rgb_color tones[] = {make_color(128, 0, 0),   make_color(0, 128, 0),   make_color(0, 0, 128),
+                             make_color(128, 128, 0), make_color(0, 128, 128), make_color(128, 0, 128)};
+  for (rgb_color tone : tones) add(tone);
+  while (index < 255) add(make_color(255, 255, 255));
   sMap.color_list[B_TRANSPARENT_MAGIC_CMAP8] = make_color(255, 255, 255, 0);
 
   for (int32 key = 0; key < 32768; key++) {
-    rgb_color c = make_color(uint8(((key >> 10) & 0x1f) * 255 / 31),
-      uint8(((key >> 5) & 0x1f) * 255 / 31), uint8((key & 0x1f) * 255 / 31));
+    rgb_color c = make_color(uint8(((key >> 10) & 0x1f) * 255 / 31), uint8(((key >> 5) & 0x1f) * 255 / 31),
+                             uint8((key & 0x1f) * 255 / 31));
     int32 best = 0, bestDistance = distance(c, sMap.color_list[0]);
     for (int32 i = 1; i < 255; i++) {
       int32 d = distance(c, sMap.color_list[i]);

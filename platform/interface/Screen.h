@@ -7,7 +7,7 @@ class BWindow;
 
 // The desktop the windows are shown on.
 class BScreen {
-public:
+ public:
   BScreen();
   explicit BScreen(BWindow* window);
 

@@ -1,6 +1,9 @@
 #include <SeparatorItem.h>
 
-BSeparatorItem::BSeparatorItem() : BMenuItem("", nullptr) { BMenuItem::SetEnabled(false); }
+BSeparatorItem::BSeparatorItem() : BMenuItem("", nullptr)
+{
+  BMenuItem::SetEnabled(false);
+}
 
 BSeparatorItem::~BSeparatorItem() = default;
 

@@ -4,7 +4,7 @@
 
 // A thin line between groups of items; never selected, never invoked.
 class BSeparatorItem : public BMenuItem {
-public:
+ public:
   BSeparatorItem();
   ~BSeparatorItem() override;
 

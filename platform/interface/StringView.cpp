@@ -1,19 +1,23 @@
 #include <StringView.h>
 
+#include <cmath>
 
 #include "interface/WidgetLook.h"
 
-#include <cmath>
-
-BStringView::BStringView(BRect frame, const char* name, const char* text, uint32 resizingMode,
-  uint32 flags)
-    : BView(frame, name, resizingMode, flags), fText(text ? text : "") {}
+BStringView::BStringView(BRect frame, const char* name, const char* text, uint32 resizingMode, uint32 flags)
+    : BView(frame, name, resizingMode, flags), fText(text ? text : "")
+{
+}
 
 BStringView::~BStringView() = default;
 
-void BStringView::AttachedToWindow() { BView::AttachedToWindow(); }
+void BStringView::AttachedToWindow()
+{
+  BView::AttachedToWindow();
+}
 
-void BStringView::SetText(const char* text) {
+void BStringView::SetText(const char* text)
+{
   BString next(text ? text : "");
   if (next == fText)
     return;
@@ -21,14 +25,16 @@ void BStringView::SetText(const char* text) {
   Invalidate();
 }
 
-void BStringView::SetAlignment(alignment flag) {
+void BStringView::SetAlignment(alignment flag)
+{
   if (flag == fAlignment)
     return;
   fAlignment = flag;
   Invalidate();
 }
 
-void BStringView::Draw(BRect) {
+void BStringView::Draw(BRect)
+{
   BRect bounds = Bounds();
   rgb_color text = HighColor();
   SetHighColor(ViewColor());
@@ -45,7 +51,8 @@ void BStringView::Draw(BRect) {
   DrawString(fText.String(), BPoint(x, BPrivate::look::CentredBaseline(this, bounds)));
 }
 
-void BStringView::GetPreferredSize(float* width, float* height) {
+void BStringView::GetPreferredSize(float* width, float* height)
+{
   font_height metrics;
   GetFontHeight(&metrics);
   if (width)

@@ -7,9 +7,9 @@
 // One line of text in the view's high colour and font, on its view colour, aligned left, right
 // or centred; the baseline centres the font vertically. Scripting (Scripting.cpp): "Text".
 class BStringView : public BView {
-public:
+ public:
   BStringView(BRect frame, const char* name, const char* text,
-    uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP, uint32 flags = B_WILL_DRAW);
+              uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP, uint32 flags = B_WILL_DRAW);
   ~BStringView() override;
 
   void SetText(const char* text);
@@ -21,7 +21,7 @@ public:
   void Draw(BRect updateRect) override;
   virtual void GetPreferredSize(float* width, float* height);
 
-private:
+ private:
   BString fText;
   alignment fAlignment = B_ALIGN_LEFT;
 };

@@ -5,11 +5,11 @@
 #include <View.h>
 #include <Window.h>
 
-#include "interface/WidgetLook.h"
-
 #include <chrono>
 #include <cmath>
 #include <vector>
+
+#include "interface/WidgetLook.h"
 
 namespace BPrivate {
 
@@ -17,7 +17,8 @@ namespace {
 constexpr float kMargin = 6;
 const BPoint kOffset(12, 18);  // below and right of the pointer, so the tip does not cover it
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> Lines(const std::string& text)
+{
   std::vector<std::string> lines;
   size_t start = 0;
   while (true) {
@@ -31,11 +32,14 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 class ToolTipView : public BView {
-public:
+ public:
   ToolTipView(BRect frame, const std::string& text)
-      : BView(frame, "tool tip", B_FOLLOW_ALL, B_WILL_DRAW), fLines(Lines(text)) {}
+      : BView(frame, "tool tip", B_FOLLOW_ALL, B_WILL_DRAW), fLines(Lines(text))
+  {
+  }
 
-  void Draw(BRect) override {
+  void Draw(BRect) override
+  {
     BRect bounds = Bounds();
     SetHighColor(ui_color(B_TOOL_TIP_BACKGROUND_COLOR));
     FillRect(bounds);
@@ -53,34 +57,35 @@ public:
     }
   }
 
-  static BRect SizeFor(const std::string& text) {
+  static BRect SizeFor(const std::string& text)
+  {
     BView probe(BRect(0, 0, 1, 1), "probe", B_FOLLOW_NONE, 0);
     font_height height;
     probe.GetFontHeight(&height);
     float lineHeight = std::ceil(height.ascent + height.descent + height.leading);
     float width = 0;
     std::vector<std::string> lines = Lines(text);
-    for (const std::string& line : lines)
-      width = std::max(width, probe.StringWidth(line.c_str()));
-    return BRect(0, 0, std::ceil(width + 2 * kMargin),
-      std::ceil(lineHeight * lines.size() + kMargin));
+    for (const std::string& line : lines) width = std::max(width, probe.StringWidth(line.c_str()));
+    return BRect(0, 0, std::ceil(width + 2 * kMargin), std::ceil(lineHeight * lines.size() + kMargin));
   }
 
-private:
+ private:
   std::vector<std::string> fLines;
 };
 
 class ToolTipWindow : public BWindow {
-public:
+ public:
   ToolTipWindow(BRect frame, const std::string& text)
       : BWindow(frame, "tool tip", B_NO_BORDER_WINDOW_LOOK, B_FLOATING_ALL_WINDOW_FEEL,
-          B_NOT_MOVABLE | B_NOT_CLOSABLE | B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_AVOID_FOCUS) {
+                B_NOT_MOVABLE | B_NOT_CLOSABLE | B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_AVOID_FOCUS)
+  {
     AddChild(new ToolTipView(Bounds(), text));
   }
 };
 
 // The view whose tip applies at a view: the nearest one, itself or a parent, that has a tip.
-const BView* TipOwner(const BView* view) {
+const BView* TipOwner(const BView* view)
+{
   for (; view; view = view->Parent()) {
     const char* text = view->ToolTip();
     if (text && *text)
@@ -90,14 +95,16 @@ const BView* TipOwner(const BView* view) {
 }
 }  // namespace
 
-ToolTipManager& ToolTipManager::Default() {
+ToolTipManager& ToolTipManager::Default()
+{
   static ToolTipManager manager;
   return manager;
 }
 
 ToolTipManager::ToolTipManager() = default;
 
-ToolTipManager::~ToolTipManager() {
+ToolTipManager::~ToolTipManager()
+{
   {
     std::lock_guard<std::mutex> guard(fLock);
     fStop = true;
@@ -107,12 +114,14 @@ ToolTipManager::~ToolTipManager() {
     fThread.join();
 }
 
-void ToolTipManager::StartThread() {
+void ToolTipManager::StartThread()
+{
   if (!fThread.joinable())
     fThread = std::thread([this] { Run(); });
 }
 
-BMessenger ToolTipManager::TakeShownTip() {
+BMessenger ToolTipManager::TakeShownTip()
+{
   BMessenger tip = fTip;
   fTip = BMessenger();
   fShownText.clear();
@@ -120,7 +129,8 @@ BMessenger ToolTipManager::TakeShownTip() {
   return tip;
 }
 
-void ToolTipManager::EndTip(const BMessenger& tip) {
+void ToolTipManager::EndTip(const BMessenger& tip)
+{
   if (!tip.IsValid())
     return;
   BLooper* looper = nullptr;
@@ -129,7 +139,8 @@ void ToolTipManager::EndTip(const BMessenger& tip) {
     looper->Quit();
 }
 
-void ToolTipManager::PointerMoved(BWindow* window, BView* under, BPoint screenWhere) {
+void ToolTipManager::PointerMoved(BWindow* window, BView* under, BPoint screenWhere)
+{
   if (dynamic_cast<ToolTipWindow*>(window))
     return;
   BMessenger ending;
@@ -158,7 +169,8 @@ void ToolTipManager::PointerMoved(BWindow* window, BView* under, BPoint screenWh
   EndTip(ending);
 }
 
-void ToolTipManager::ButtonPressed(BWindow* window) {
+void ToolTipManager::ButtonPressed(BWindow* window)
+{
   BMessenger ending;
   {
     std::lock_guard<std::mutex> guard(fLock);
@@ -171,7 +183,8 @@ void ToolTipManager::ButtonPressed(BWindow* window) {
   EndTip(ending);
 }
 
-void ToolTipManager::WindowGone(BWindow* window) {
+void ToolTipManager::WindowGone(BWindow* window)
+{
   BMessenger ending;
   {
     std::lock_guard<std::mutex> guard(fLock);
@@ -185,17 +198,20 @@ void ToolTipManager::WindowGone(BWindow* window) {
   EndTip(ending);
 }
 
-std::string ToolTipManager::ShownText() {
+std::string ToolTipManager::ShownText()
+{
   std::lock_guard<std::mutex> guard(fLock);
   return fTip.IsValid() ? fShownText : std::string();
 }
 
-BRect ToolTipManager::ShownFrame() {
+BRect ToolTipManager::ShownFrame()
+{
   std::lock_guard<std::mutex> guard(fLock);
   return fTip.IsValid() ? fShownFrame : BRect();
 }
 
-void ToolTipManager::Run() {
+void ToolTipManager::Run()
+{
   std::unique_lock<std::mutex> lock(fLock);
   while (!fStop) {
     if (fDeadline == 0) {

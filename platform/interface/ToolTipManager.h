@@ -19,7 +19,7 @@ namespace BPrivate {
 // mouse button is pressed. Windows report their pointer events to it (WidgetHooks); one thread
 // waits for the deadlines on a condition variable.
 class ToolTipManager {
-public:
+ public:
   static constexpr bigtime_t kDelay = 700000;
 
   static ToolTipManager& Default();
@@ -37,7 +37,7 @@ public:
   ToolTipManager(const ToolTipManager&) = delete;
   ToolTipManager& operator=(const ToolTipManager&) = delete;
 
-private:
+ private:
   ToolTipManager();
   void Run();
   void StartThread();
@@ -50,14 +50,14 @@ private:
   std::thread fThread;
   bool fStop = false;
 
-  BWindow* fWindow = nullptr;   // where the pointer is, and the view whose tip applies
+  BWindow* fWindow = nullptr;  // where the pointer is, and the view whose tip applies
   const BView* fView = nullptr;
   std::string fText;
   BPoint fWhere;
-  bigtime_t fDeadline = 0;      // 0: nothing pending
-  bool fSuppressed = false;     // a click hid the tip; it stays hidden until the view changes
+  bigtime_t fDeadline = 0;   // 0: nothing pending
+  bool fSuppressed = false;  // a click hid the tip; it stays hidden until the view changes
 
-  BMessenger fTip;              // the shown tip window
+  BMessenger fTip;  // the shown tip window
   std::string fShownText;
   BRect fShownFrame;
 };

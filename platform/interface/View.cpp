@@ -1,7 +1,6 @@
-#include <View.h>
-
 #include <Bitmap.h>
 #include <Message.h>
+#include <View.h>
 #include <Window.h>
 
 #include <algorithm>
@@ -18,13 +17,13 @@ namespace {
 BRect sorted(BRect r)
 {
   return BRect(std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-    std::max(r.top, r.bottom));
+               std::max(r.top, r.bottom));
 }
 
 BRect triangle_bounds(BPoint a, BPoint b, BPoint c)
 {
   return BRect(std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}),
-    std::max({a.y, b.y, c.y}));
+               std::max({a.y, b.y, c.y}));
 }
 
 }  // namespace
@@ -32,7 +31,7 @@ BRect triangle_bounds(BPoint a, BPoint b, BPoint c)
 BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
     : BHandler(name),
       fFrame(std::round(frame.left), std::round(frame.top), std::round(frame.right),
-        std::round(frame.bottom)),
+             std::round(frame.bottom)),
       fResizingMode(resizingMode),
       fFlags(flags),
       fViewColor(make_color(255, 255, 255)),
@@ -195,8 +194,7 @@ void BView::Attach(ViewHost* host)
   if (BWindow* window = host->Window())
     window->AddHandler(this);
   AttachedToWindow();
-  for (BView* child : fChildren)
-    child->Attach(host);
+  for (BView* child : fChildren) child->Attach(host);
   AllAttached();
 }
 
@@ -205,8 +203,7 @@ void BView::Detach()
   if (fHost == nullptr)
     return;
   DetachedFromWindow();
-  for (BView* child : fChildren)
-    child->Detach();
+  for (BView* child : fChildren) child->Detach();
   AllDetached();
   if (BWindow* window = fHost->Window()) {
     window->ViewDetaching(this);
@@ -250,8 +247,7 @@ void BView::ResizeTo(float width, float height)
   BRect old = fFrame;
   fFrame.right = fFrame.left + width;
   fFrame.bottom = fFrame.top + height;
-  for (BView* child : fChildren)
-    child->ParentResized(dw, dh);
+  for (BView* child : fChildren) child->ParentResized(dw, dh);
   InvalidateInParent(old);
   InvalidateInParent(fFrame);
   if (fHost != nullptr && (fFlags & B_FRAME_EVENTS) != 0)
@@ -321,8 +317,7 @@ bool BView::IsHidden() const
 BPoint BView::OriginInHost() const
 {
   BPoint origin;
-  for (const BView* view = this; view != nullptr; view = view->fParent)
-    origin += view->fFrame.LeftTop();
+  for (const BView* view = this; view != nullptr; view = view->fParent) origin += view->fFrame.LeftTop();
   return origin;
 }
 
@@ -355,14 +350,38 @@ BView* BView::ViewAt(BPoint where)
 
 // ---- conversions
 
-void BView::ConvertToParent(BPoint* point) const { *point += fFrame.LeftTop(); }
-BPoint BView::ConvertToParent(BPoint point) const { return point + fFrame.LeftTop(); }
-void BView::ConvertFromParent(BPoint* point) const { *point -= fFrame.LeftTop(); }
-BPoint BView::ConvertFromParent(BPoint point) const { return point - fFrame.LeftTop(); }
-void BView::ConvertToParent(BRect* rect) const { rect->OffsetBy(fFrame.LeftTop()); }
-BRect BView::ConvertToParent(BRect rect) const { return rect.OffsetByCopy(fFrame.LeftTop()); }
-void BView::ConvertFromParent(BRect* rect) const { rect->OffsetBy(-fFrame.LeftTop()); }
-BRect BView::ConvertFromParent(BRect rect) const { return rect.OffsetByCopy(-fFrame.LeftTop()); }
+void BView::ConvertToParent(BPoint* point) const
+{
+  *point += fFrame.LeftTop();
+}
+BPoint BView::ConvertToParent(BPoint point) const
+{
+  return point + fFrame.LeftTop();
+}
+void BView::ConvertFromParent(BPoint* point) const
+{
+  *point -= fFrame.LeftTop();
+}
+BPoint BView::ConvertFromParent(BPoint point) const
+{
+  return point - fFrame.LeftTop();
+}
+void BView::ConvertToParent(BRect* rect) const
+{
+  rect->OffsetBy(fFrame.LeftTop());
+}
+BRect BView::ConvertToParent(BRect rect) const
+{
+  return rect.OffsetByCopy(fFrame.LeftTop());
+}
+void BView::ConvertFromParent(BRect* rect) const
+{
+  rect->OffsetBy(-fFrame.LeftTop());
+}
+BRect BView::ConvertFromParent(BRect rect) const
+{
+  return rect.OffsetByCopy(-fFrame.LeftTop());
+}
 
 BPoint BView::ConvertToScreen(BPoint point) const
 {
@@ -380,8 +399,14 @@ BPoint BView::ConvertFromScreen(BPoint point) const
   return point;
 }
 
-void BView::ConvertToScreen(BPoint* point) const { *point = ConvertToScreen(*point); }
-void BView::ConvertFromScreen(BPoint* point) const { *point = ConvertFromScreen(*point); }
+void BView::ConvertToScreen(BPoint* point) const
+{
+  *point = ConvertToScreen(*point);
+}
+void BView::ConvertFromScreen(BPoint* point) const
+{
+  *point = ConvertFromScreen(*point);
+}
 
 BRect BView::ConvertToScreen(BRect rect) const
 {
@@ -395,8 +420,14 @@ BRect BView::ConvertFromScreen(BRect rect) const
   return rect.OffsetByCopy(offset);
 }
 
-void BView::ConvertToScreen(BRect* rect) const { *rect = ConvertToScreen(*rect); }
-void BView::ConvertFromScreen(BRect* rect) const { *rect = ConvertFromScreen(*rect); }
+void BView::ConvertToScreen(BRect* rect) const
+{
+  *rect = ConvertToScreen(*rect);
+}
+void BView::ConvertFromScreen(BRect* rect) const
+{
+  *rect = ConvertFromScreen(*rect);
+}
 
 // ---- state
 
@@ -408,8 +439,14 @@ void BView::SetViewColor(rgb_color color)
   Invalidate();
 }
 
-void BView::SetHighColor(rgb_color color) { fHighColor = color; }
-void BView::SetLowColor(rgb_color color) { fLowColor = color; }
+void BView::SetHighColor(rgb_color color)
+{
+  fHighColor = color;
+}
+void BView::SetLowColor(rgb_color color)
+{
+  fLowColor = color;
+}
 
 void BView::SetLineMode(cap_mode lineCap, join_mode lineJoin, float miterLimit)
 {
@@ -547,11 +584,11 @@ void BView::StrokeArc(BRect rect, float startAngle, float arcAngle, pattern p)
   painter.Arc(rect, startAngle, arcAngle, false);
 }
 
-void BView::StrokeArc(BPoint center, float xRadius, float yRadius, float startAngle,
-  float arcAngle, pattern p)
+void BView::StrokeArc(BPoint center, float xRadius, float yRadius, float startAngle, float arcAngle,
+                      pattern p)
 {
-  StrokeArc(BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius),
-    startAngle, arcAngle, p);
+  StrokeArc(BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius), startAngle,
+            arcAngle, p);
 }
 
 void BView::FillArc(BRect rect, float startAngle, float arcAngle, pattern p)
@@ -563,11 +600,10 @@ void BView::FillArc(BRect rect, float startAngle, float arcAngle, pattern p)
   painter.Arc(rect, startAngle, arcAngle, true);
 }
 
-void BView::FillArc(BPoint center, float xRadius, float yRadius, float startAngle, float arcAngle,
-  pattern p)
+void BView::FillArc(BPoint center, float xRadius, float yRadius, float startAngle, float arcAngle, pattern p)
 {
-  FillArc(BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius),
-    startAngle, arcAngle, p);
+  FillArc(BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius), startAngle,
+          arcAngle, p);
 }
 
 void BView::StrokeTriangle(BPoint p1, BPoint p2, BPoint p3, pattern p)
@@ -713,8 +749,7 @@ void BView::DrawTree(BRect updateInHost)
   }
   if ((fFlags & B_WILL_DRAW) != 0)
     Draw(local);
-  for (size_t i = 0; i < fChildren.size(); i++)
-    fChildren[i]->DrawTree(updateInHost);
+  for (size_t i = 0; i < fChildren.size(); i++) fChildren[i]->DrawTree(updateInHost);
   if ((fFlags & B_DRAW_ON_CHILDREN) != 0)
     DrawAfterChildren(local);
   if (wasInUpdate)
@@ -764,8 +799,8 @@ void BView::MessageReceived(BMessage* message)
 {
   if (message->HasSpecifiers() && HandleViewScripting(message))
     return;
-  bool scripting = message->what == B_GET_PROPERTY || message->what == B_SET_PROPERTY
-    || message->what == B_EXECUTE_PROPERTY;
+  bool scripting = message->what == B_GET_PROPERTY || message->what == B_SET_PROPERTY ||
+                   message->what == B_EXECUTE_PROPERTY;
   if (scripting && BPrivate::scripting::HandleView(this, message))
     return;
   // A parent must not answer for a property of its child.
@@ -795,10 +830,10 @@ BView* BView::Parent() const
 }
 
 BHandler* BView::ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
-  const char* property)
+                                  const char* property)
 {
-  if (property != nullptr && what == B_DIRECT_SPECIFIER
-      && (strcmp(property, "Frame") == 0 || strcmp(property, "Hidden") == 0))
+  if (property != nullptr && what == B_DIRECT_SPECIFIER &&
+      (strcmp(property, "Frame") == 0 || strcmp(property, "Hidden") == 0))
     return this;
   if (property != nullptr && strcmp(property, "View") == 0) {
     BView* child = nullptr;

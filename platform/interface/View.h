@@ -73,7 +73,7 @@ enum {
 // (9, 5) covers exactly row 5. Drawing goes straight into the owner's backing store whenever the
 // owner is locked by the calling thread, clipped to the view's visible part.
 class BView : public BHandler {
-public:
+ public:
   BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
   virtual ~BView();
 
@@ -96,7 +96,7 @@ public:
   virtual void MakeFocus(bool focus = true);
   void MessageReceived(BMessage* message) override;
   BHandler* ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
-    const char* property) override;
+                             const char* property) override;
   status_t GetSupportedSuites(BMessage* data) override;
 
   // Hierarchy.
@@ -107,7 +107,7 @@ public:
   BView* ChildAt(int32 index) const;
   BView* NextSibling() const;
   BView* PreviousSibling() const;
-  BView* Parent() const;  // null for the views added to a window or bitmap itself
+  BView* Parent() const;    // null for the views added to a window or bitmap itself
   BWindow* Window() const;  // null for views in a bitmap
   BView* FindView(const char* name) const;
   bool IsFocus() const;
@@ -192,10 +192,10 @@ public:
   // Angles in degrees, counter-clockwise from the 3 o'clock direction.
   void StrokeArc(BRect rect, float startAngle, float arcAngle, pattern p = B_SOLID_HIGH);
   void StrokeArc(BPoint center, float xRadius, float yRadius, float startAngle, float arcAngle,
-    pattern p = B_SOLID_HIGH);
+                 pattern p = B_SOLID_HIGH);
   void FillArc(BRect rect, float startAngle, float arcAngle, pattern p = B_SOLID_HIGH);
   void FillArc(BPoint center, float xRadius, float yRadius, float startAngle, float arcAngle,
-    pattern p = B_SOLID_HIGH);
+               pattern p = B_SOLID_HIGH);
   void StrokeTriangle(BPoint p1, BPoint p2, BPoint p3, pattern p = B_SOLID_HIGH);
   void StrokeTriangle(BPoint p1, BPoint p2, BPoint p3, BRect bounds, pattern p = B_SOLID_HIGH);
   void FillTriangle(BPoint p1, BPoint p2, BPoint p3, pattern p = B_SOLID_HIGH);
@@ -217,7 +217,7 @@ public:
 
   void Invalidate();
   void Invalidate(BRect rect);
-  void Sync() const;   // hands what was drawn to the display now
+  void Sync() const;  // hands what was drawn to the display now
   void Flush() const { Sync(); }
 
   // Input.
@@ -229,7 +229,7 @@ public:
   void SetToolTip(const char* text);
   const char* ToolTip() const { return fToolTip.c_str(); }  // "" when the view has none
 
-private:
+ private:
   friend class BWindow;
   friend class BBitmap;
   friend class ViewHost;

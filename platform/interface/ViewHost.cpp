@@ -12,8 +12,7 @@ ViewHost::ViewHost(BWindow* window, int32 width, int32 height)
 {
 }
 
-ViewHost::ViewHost(BBitmap* bitmap, uint8* bits, int32 width, int32 height, int32 bytesPerRow,
-  bool alpha)
+ViewHost::ViewHost(BBitmap* bitmap, uint8* bits, int32 width, int32 height, int32 bytesPerRow, bool alpha)
     : fBitmap(bitmap),
       fCanvas(std::make_unique<Canvas>(bits, width, height, bytesPerRow, alpha)),
       fBitmapLock(std::make_unique<BLocker>("bitmap"))

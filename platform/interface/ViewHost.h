@@ -15,7 +15,7 @@ class BWindow;
 class Canvas;
 
 class ViewHost {
-public:
+ public:
   ViewHost(BWindow* window, int32 width, int32 height);
   ViewHost(BBitmap* bitmap, uint8* bits, int32 width, int32 height, int32 bytesPerRow, bool alpha);
   ~ViewHost();
@@ -49,7 +49,7 @@ public:
   ViewHost(const ViewHost&) = delete;
   ViewHost& operator=(const ViewHost&) = delete;
 
-private:
+ private:
   void ScheduleFromOutside();
 
   BWindow* fWindow = nullptr;

@@ -44,7 +44,7 @@ ViewPainter::ViewPainter(const BView* view) : fView(view)
   Canvas& canvas = host->GetCanvas();
   fCairo = cairo_create(canvas.Surface());
   cairo_rectangle_int_t bounds = {int(clip.left), int(clip.top), int(clip.Width()) + 1,
-    int(clip.Height()) + 1};
+                                  int(clip.Height()) + 1};
   cairo_region_t* region = cairo_region_create_rectangle(&bounds);
   // Opaque children paint their own area; a direct Draw of the parent must not cover them.
   if ((view->fFlags & B_DRAW_ON_CHILDREN) == 0) {
@@ -297,8 +297,7 @@ void ViewPainter::FillPolygon(const BPoint* points, int32 count)
   // are covered like those of a filled rectangle.
   cairo_push_group(fCairo);
   cairo_set_source_rgb(fCairo, 0, 0, 0);
-  for (int32 i = 0; i < count; i++)
-    cairo_line_to(fCairo, X(points[i].x) + 0.5, Y(points[i].y) + 0.5);
+  for (int32 i = 0; i < count; i++) cairo_line_to(fCairo, X(points[i].x) + 0.5, Y(points[i].y) + 0.5);
   cairo_close_path(fCairo);
   cairo_set_line_width(fCairo, 1);
   // A round join stays within the corner's own pixel; a miter would spill past sharp corners.
@@ -319,8 +318,7 @@ void ViewPainter::StrokePolygon(const BPoint* points, int32 count, bool closed)
     return;
   }
   UseStroke();
-  for (int32 i = 0; i < count; i++)
-    cairo_line_to(fCairo, X(points[i].x) + 0.5, Y(points[i].y) + 0.5);
+  for (int32 i = 0; i < count; i++) cairo_line_to(fCairo, X(points[i].x) + 0.5, Y(points[i].y) + 0.5);
   if (closed)
     cairo_close_path(fCairo);
   cairo_stroke(fCairo);
@@ -405,7 +403,7 @@ cairo_surface_t* surface_for_bitmap(const BBitmap* bitmap)
   int32 width = bitmap->Bounds().IntegerWidth() + 1;
   int32 height = bitmap->Bounds().IntegerHeight() + 1;
   cairo_surface_t* surface = cairo_image_surface_create(
-    bitmap->ColorSpace() == B_RGB32 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, width, height);
+      bitmap->ColorSpace() == B_RGB32 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, width, height);
   uint8* out = cairo_image_surface_get_data(surface);
   int stride = cairo_image_surface_get_stride(surface);
   const uint8* in = static_cast<const uint8*>(bitmap->Bits());
@@ -419,7 +417,7 @@ cairo_surface_t* surface_for_bitmap(const BBitmap* bitmap)
         case B_RGB32:
         case B_RGBA32:
           c = make_color(src[4 * x + 2], src[4 * x + 1], src[4 * x],
-            bitmap->ColorSpace() == B_RGB32 ? 255 : src[4 * x + 3]);
+                         bitmap->ColorSpace() == B_RGB32 ? 255 : src[4 * x + 3]);
           break;
         case B_CMAP8:
           c = src[x] == B_TRANSPARENT_MAGIC_CMAP8 ? make_color(0, 0, 0, 0)

@@ -6,14 +6,13 @@
 #include <GraphicsDefs.h>
 #include <Point.h>
 #include <Rect.h>
-
 #include <cairo.h>
 
 class BBitmap;
 class BView;
 
 class ViewPainter {
-public:
+ public:
   explicit ViewPainter(const BView* view);
   ~ViewPainter();
 
@@ -44,7 +43,7 @@ public:
   ViewPainter(const ViewPainter&) = delete;
   ViewPainter& operator=(const ViewPainter&) = delete;
 
-private:
+ private:
   const BView* fView;
   cairo_t* fCairo = nullptr;
   cairo_pattern_t* fPattern = nullptr;

@@ -2,25 +2,26 @@
 
 #include <Button.h>
 #include <InterfaceDefs.h>
+#include <Looper.h>
 #include <Menu.h>
 #include <MenuField.h>
 #include <Message.h>
-#include <Looper.h>
 #include <OS.h>
 #include <Window.h>
+
+#include <cstring>
 
 #include "interface/MenuTracker.h"
 #include "interface/MenuWindow.h"
 #include "interface/ToolTipManager.h"
-
-#include <cstring>
 
 namespace BPrivate::widgets {
 
 namespace {
 // The character a key message names; with Ctrl held some keyboards report the control code
 // (Ctrl+E as 5), which must not be read so without Ctrl: Enter is 10 as well.
-char KeyCharacter(BMessage* message, uint32 modifiers) {
+char KeyCharacter(BMessage* message, uint32 modifiers)
+{
   const char* bytes = nullptr;
   if (message->FindString("bytes", &bytes) != B_OK || !bytes || !*bytes)
     return 0;
@@ -30,7 +31,8 @@ char KeyCharacter(BMessage* message, uint32 modifiers) {
   return key;
 }
 
-BMenuItem* FindShortcutIn(BView* view, char key, uint32 modifiers) {
+BMenuItem* FindShortcutIn(BView* view, char key, uint32 modifiers)
+{
   if (auto* field = dynamic_cast<BMenuField*>(view)) {
     if (field->IsEnabled() && field->Menu()) {
       if (BMenuItem* item = field->Menu()->FindShortcut(key, modifiers))
@@ -44,12 +46,14 @@ BMenuItem* FindShortcutIn(BView* view, char key, uint32 modifiers) {
   return nullptr;
 }
 
-bool IsOpen(const std::shared_ptr<MenuTracker>& tracker) {
+bool IsOpen(const std::shared_ptr<MenuTracker>& tracker)
+{
   return tracker && !tracker->IsClosed();
 }
 }  // namespace
 
-bool FilterKeyDown(BWindow* window, BMessage* message) {
+bool FilterKeyDown(BWindow* window, BMessage* message)
+{
   if (dynamic_cast<MenuWindow*>(window))
     return false;  // the open menu itself is the focus view there
   if (auto tracker = MenuTracker::Current(); IsOpen(tracker)) {
@@ -79,7 +83,8 @@ bool FilterKeyDown(BWindow* window, BMessage* message) {
   return false;
 }
 
-bool FilterMouse(BWindow* window, BMessage* message, BView* under) {
+bool FilterMouse(BWindow* window, BMessage* message, BView* under)
+{
   if (dynamic_cast<MenuWindow*>(window))
     return false;
   BPoint where;
@@ -102,7 +107,8 @@ bool FilterMouse(BWindow* window, BMessage* message, BView* under) {
   }
 }
 
-void WindowGone(BWindow* window) {
+void WindowGone(BWindow* window)
+{
   ToolTipManager::Default().WindowGone(window);
   if (dynamic_cast<MenuWindow*>(window))
     return;
@@ -110,7 +116,8 @@ void WindowGone(BWindow* window) {
     tracker->CloseAll();
 }
 
-void WindowDeactivated(BWindow* window) {
+void WindowDeactivated(BWindow* window)
+{
   ToolTipManager::Default().ButtonPressed(window);
   if (dynamic_cast<MenuWindow*>(window))
     return;
@@ -118,7 +125,8 @@ void WindowDeactivated(BWindow* window) {
     tracker->CloseAll();
 }
 
-BWindow* CallerWindow() {
+BWindow* CallerWindow()
+{
   BLooper* looper = BLooper::LooperForThread(find_thread(nullptr));
   return looper ? looper->AsWindow() : nullptr;
 }

@@ -9,33 +9,70 @@
 namespace BPrivate::look {
 
 namespace {
-constexpr rgb_color Rgb(uint8 r, uint8 g, uint8 b) { return rgb_color{r, g, b, 255}; }
+constexpr rgb_color Rgb(uint8 r, uint8 g, uint8 b)
+{
+  return rgb_color{r, g, b, 255};
+}
 
 // Strokes with a 1-pixel pen whatever the view had, and gives the view its pen back.
 class PenGuard {
-public:
+ public:
   PenGuard(BView* view, float size) : fView(view), fSaved(view->PenSize()) { view->SetPenSize(size); }
   ~PenGuard() { fView->SetPenSize(fSaved); }
 
-private:
+ private:
   BView* fView;
   float fSaved;
 };
 }  // namespace
 
-rgb_color Surface() { return Rgb(250, 250, 250); }
-rgb_color SurfacePressed() { return Rgb(208, 216, 228); }
-rgb_color SurfaceDisabled() { return Rgb(238, 238, 238); }
-rgb_color Border() { return Rgb(150, 150, 150); }
-rgb_color BorderDisabled() { return Rgb(190, 190, 190); }
-rgb_color Text() { return Rgb(30, 30, 30); }
-rgb_color TextDisabled() { return Rgb(160, 160, 160); }
-rgb_color Accent() { return Rgb(52, 120, 200); }
-rgb_color AccentText() { return Rgb(255, 255, 255); }
-rgb_color MenuSurface() { return Rgb(246, 246, 246); }
-rgb_color Secondary() { return Rgb(110, 110, 110); }
+rgb_color Surface()
+{
+  return Rgb(250, 250, 250);
+}
+rgb_color SurfacePressed()
+{
+  return Rgb(208, 216, 228);
+}
+rgb_color SurfaceDisabled()
+{
+  return Rgb(238, 238, 238);
+}
+rgb_color Border()
+{
+  return Rgb(150, 150, 150);
+}
+rgb_color BorderDisabled()
+{
+  return Rgb(190, 190, 190);
+}
+rgb_color Text()
+{
+  return Rgb(30, 30, 30);
+}
+rgb_color TextDisabled()
+{
+  return Rgb(160, 160, 160);
+}
+rgb_color Accent()
+{
+  return Rgb(52, 120, 200);
+}
+rgb_color AccentText()
+{
+  return Rgb(255, 255, 255);
+}
+rgb_color MenuSurface()
+{
+  return Rgb(246, 246, 246);
+}
+rgb_color Secondary()
+{
+  return Rgb(110, 110, 110);
+}
 
-void DrawFace(BView* view, BRect rect, rgb_color face, rgb_color border, float radius) {
+void DrawFace(BView* view, BRect rect, rgb_color face, rgb_color border, float radius)
+{
   PenGuard pen(view, 1);
   view->SetHighColor(face);
   view->FillRoundRect(rect, radius, radius);
@@ -43,7 +80,8 @@ void DrawFace(BView* view, BRect rect, rgb_color face, rgb_color border, float r
   view->StrokeRoundRect(rect, radius, radius);
 }
 
-void DrawRing(BView* view, BRect rect, rgb_color colour, float width, float radius) {
+void DrawRing(BView* view, BRect rect, rgb_color colour, float width, float radius)
+{
   PenGuard pen(view, 1);
   view->SetHighColor(colour);
   for (int i = 0; i < static_cast<int>(width); i++) {
@@ -52,14 +90,16 @@ void DrawRing(BView* view, BRect rect, rgb_color colour, float width, float radi
   }
 }
 
-float CentredBaseline(BView* view, BRect rect) {
+float CentredBaseline(BView* view, BRect rect)
+{
   font_height height;
   view->GetFontHeight(&height);
   float textHeight = height.ascent + height.descent;
   return std::floor(rect.top + (rect.Height() + 1 - textHeight) / 2 + height.ascent);
 }
 
-void DrawCentredText(BView* view, BRect rect, const char* text, rgb_color colour) {
+void DrawCentredText(BView* view, BRect rect, const char* text, rgb_color colour)
+{
   if (!text || !*text)
     return;
   float width = view->StringWidth(text);
@@ -69,21 +109,24 @@ void DrawCentredText(BView* view, BRect rect, const char* text, rgb_color colour
   view->DrawString(text, BPoint(x, CentredBaseline(view, rect)));
 }
 
-void DrawArrowDown(BView* view, BRect rect, rgb_color colour) {
+void DrawArrowDown(BView* view, BRect rect, rgb_color colour)
+{
   float cx = std::floor(rect.left + rect.Width() / 2);
   float cy = std::floor(rect.top + rect.Height() / 2);
   view->SetHighColor(colour);
   view->FillTriangle(BPoint(cx - 4, cy - 2), BPoint(cx + 4, cy - 2), BPoint(cx, cy + 2));
 }
 
-void DrawArrowRight(BView* view, BRect rect, rgb_color colour) {
+void DrawArrowRight(BView* view, BRect rect, rgb_color colour)
+{
   float cx = std::floor(rect.left + rect.Width() / 2);
   float cy = std::floor(rect.top + rect.Height() / 2);
   view->SetHighColor(colour);
   view->FillTriangle(BPoint(cx - 2, cy - 4), BPoint(cx - 2, cy + 4), BPoint(cx + 2, cy));
 }
 
-void DrawCheckMark(BView* view, BRect rect, rgb_color colour) {
+void DrawCheckMark(BView* view, BRect rect, rgb_color colour)
+{
   PenGuard pen(view, 2);
   float size = std::min(rect.Width(), rect.Height());
   float left = rect.left + (rect.Width() - size) / 2;
@@ -96,7 +139,8 @@ void DrawCheckMark(BView* view, BRect rect, rgb_color colour) {
   view->StrokeLine(corner, end);
 }
 
-BRect FitOnScreen(BRect frame) {
+BRect FitOnScreen(BRect frame)
+{
   BRect screen = BScreen().Frame();
   if (frame.right > screen.right)
     frame.OffsetBy(screen.right - frame.right, 0);

@@ -9,17 +9,17 @@ struct rgb_color;
 // focus and the default button. Drawing helpers take the view they draw into.
 namespace BPrivate::look {
 
-rgb_color Surface();          // a control's face
-rgb_color SurfacePressed();   // a pressed button's face
+rgb_color Surface();         // a control's face
+rgb_color SurfacePressed();  // a pressed button's face
 rgb_color SurfaceDisabled();
 rgb_color Border();
 rgb_color BorderDisabled();
 rgb_color Text();
 rgb_color TextDisabled();
-rgb_color Accent();           // focus and default rings, the selected menu item
-rgb_color AccentText();       // text on the accent
+rgb_color Accent();      // focus and default rings, the selected menu item
+rgb_color AccentText();  // text on the accent
 rgb_color MenuSurface();
-rgb_color Secondary();        // shortcut texts
+rgb_color Secondary();  // shortcut texts
 
 // A rounded face with its border along rect (inclusive edges).
 void DrawFace(BView* view, BRect rect, rgb_color face, rgb_color border, float radius = 3);

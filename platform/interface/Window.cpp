@@ -1,10 +1,9 @@
-#include <Window.h>
-
 #include <Application.h>
 #include <Message.h>
 #include <OS.h>
 #include <Screen.h>
 #include <View.h>
+#include <Window.h>
 
 #include <cctype>
 #include <cmath>
@@ -28,7 +27,7 @@ namespace {
 
 // Holds a window's looper lock for one scope.
 class LooperLock {
-public:
+ public:
   explicit LooperLock(BLooper* looper) : fLooper(looper), fLocked(looper->Lock()) {}
   ~LooperLock()
   {
@@ -38,7 +37,7 @@ public:
   LooperLock(const LooperLock&) = delete;
   LooperLock& operator=(const LooperLock&) = delete;
 
-private:
+ private:
   BLooper* fLooper;
   bool fLocked;
 };
@@ -71,8 +70,8 @@ void look_and_feel_for(window_type type, window_look* look, window_feel* feel)
 
 bool is_scripting(const BMessage* message)
 {
-  return message->what == B_GET_PROPERTY || message->what == B_SET_PROPERTY
-    || message->what == B_EXECUTE_PROPERTY;
+  return message->what == B_GET_PROPERTY || message->what == B_SET_PROPERTY ||
+         message->what == B_EXECUTE_PROPERTY;
 }
 
 BRect rounded(BRect r)
@@ -82,8 +81,7 @@ BRect rounded(BRect r)
 
 }  // namespace
 
-BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32)
-    : BLooper(title)
+BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32) : BLooper(title)
 {
   window_look look;
   window_feel feel;
@@ -91,8 +89,7 @@ BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
   Init(frame, title, look, feel, flags);
 }
 
-BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
-  uint32)
+BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags, uint32)
     : BLooper(title)
 {
   Init(frame, title, look, feel, flags);
@@ -339,7 +336,7 @@ void BWindow::CenterOnScreen()
 {
   BRect screen = BScreen().Frame();
   MoveTo(std::round((screen.Width() - fFrame.Width()) / 2),
-    std::round((screen.Height() - fFrame.Height()) / 2));
+         std::round((screen.Height() - fFrame.Height()) / 2));
 }
 
 void BWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight)
@@ -349,8 +346,8 @@ void BWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight, flo
   fMinHeight = std::max(0.0f, minHeight);
   fMaxHeight = std::max(fMinHeight, maxHeight);
   Display::Get().GetBackend().SetSizeLimits(fDisplayID, int32(fMinWidth) + 1,
-    int32(std::min(fMaxWidth, 32767.0f)) + 1, int32(fMinHeight) + 1,
-    int32(std::min(fMaxHeight, 32767.0f)) + 1);
+                                            int32(std::min(fMaxWidth, 32767.0f)) + 1, int32(fMinHeight) + 1,
+                                            int32(std::min(fMaxHeight, 32767.0f)) + 1);
   float width = fFrame.Width(), height = fFrame.Height();
   if (width < fMinWidth || width > fMaxWidth || height < fMinHeight || height > fMaxHeight)
     ResizeTo(width, height);
@@ -368,14 +365,38 @@ void BWindow::GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight, 
     *maxHeight = fMaxHeight;
 }
 
-void BWindow::ConvertToScreen(BPoint* point) const { *point += fFrame.LeftTop(); }
-BPoint BWindow::ConvertToScreen(BPoint point) const { return point + fFrame.LeftTop(); }
-void BWindow::ConvertFromScreen(BPoint* point) const { *point -= fFrame.LeftTop(); }
-BPoint BWindow::ConvertFromScreen(BPoint point) const { return point - fFrame.LeftTop(); }
-void BWindow::ConvertToScreen(BRect* rect) const { rect->OffsetBy(fFrame.LeftTop()); }
-BRect BWindow::ConvertToScreen(BRect rect) const { return rect.OffsetByCopy(fFrame.LeftTop()); }
-void BWindow::ConvertFromScreen(BRect* rect) const { rect->OffsetBy(-fFrame.LeftTop()); }
-BRect BWindow::ConvertFromScreen(BRect rect) const { return rect.OffsetByCopy(-fFrame.LeftTop()); }
+void BWindow::ConvertToScreen(BPoint* point) const
+{
+  *point += fFrame.LeftTop();
+}
+BPoint BWindow::ConvertToScreen(BPoint point) const
+{
+  return point + fFrame.LeftTop();
+}
+void BWindow::ConvertFromScreen(BPoint* point) const
+{
+  *point -= fFrame.LeftTop();
+}
+BPoint BWindow::ConvertFromScreen(BPoint point) const
+{
+  return point - fFrame.LeftTop();
+}
+void BWindow::ConvertToScreen(BRect* rect) const
+{
+  rect->OffsetBy(fFrame.LeftTop());
+}
+BRect BWindow::ConvertToScreen(BRect rect) const
+{
+  return rect.OffsetByCopy(fFrame.LeftTop());
+}
+void BWindow::ConvertFromScreen(BRect* rect) const
+{
+  rect->OffsetBy(-fFrame.LeftTop());
+}
+BRect BWindow::ConvertFromScreen(BRect rect) const
+{
+  return rect.OffsetByCopy(-fFrame.LeftTop());
+}
 
 // ---- views
 
@@ -607,8 +628,8 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
     default:
       // The window's own properties are answered even when a program's MessageReceived takes
       // every message without passing it on.
-      if (forWindow && message->HasSpecifiers() && is_scripting(message)
-          && (HandleWindowScripting(message) || BPrivate::scripting::Handle(this, message)))
+      if (forWindow && message->HasSpecifiers() && is_scripting(message) &&
+          (HandleWindowScripting(message) || BPrivate::scripting::Handle(this, message)))
         return;
       break;
   }
@@ -663,8 +684,7 @@ void BWindow::RouteMouseMoved(BPoint where, BView* under)
   if (fMouseView != nullptr) {
     BView* captured = fMouseView;
     BPoint local = where - captured->OriginInHost();
-    uint32 transit = under != nullptr && captured->Bounds().Contains(local) ? B_INSIDE_VIEW
-                                                                           : B_OUTSIDE_VIEW;
+    uint32 transit = under != nullptr && captured->Bounds().Contains(local) ? B_INSIDE_VIEW : B_OUTSIDE_VIEW;
     captured->MouseMoved(local, transit, nullptr);
     return;
   }
@@ -693,8 +713,8 @@ void BWindow::HandleKey(BMessage* message)
       fFocus->KeyUp(bytes, length);
     return;
   }
-  if (BPrivate::widgets::FilterKeyDown(this, message) || HandleShortcut(message)
-      || HandleStandardKey(bytes, length, message->GetInt32("modifiers", 0)))
+  if (BPrivate::widgets::FilterKeyDown(this, message) || HandleShortcut(message) ||
+      HandleStandardKey(bytes, length, message->GetInt32("modifiers", 0)))
     return;
   if (fFocus != nullptr)
     fFocus->KeyDown(bytes, length);
@@ -781,8 +801,7 @@ void BWindow::ScheduleUpdate()
 
 void BWindow::RunUpdate()
 {
-  for (int pass = 0; pass < 4 && fHost->NeedsUpdate(); pass++)
-    fTopView->DrawTree(fHost->TakeInvalid());
+  for (int pass = 0; pass < 4 && fHost->NeedsUpdate(); pass++) fTopView->DrawTree(fHost->TakeInvalid());
   if (fHost->NeedsUpdate())
     ScheduleUpdate();
 }
@@ -817,11 +836,10 @@ void BWindow::Sync() const
 // ---- scripting
 
 BHandler* BWindow::ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
-  const char* property)
+                                    const char* property)
 {
-  if (property != nullptr && what == B_DIRECT_SPECIFIER
-      && (strcmp(property, "Frame") == 0 || strcmp(property, "Title") == 0
-        || strcmp(property, "Hidden") == 0))
+  if (property != nullptr && what == B_DIRECT_SPECIFIER &&
+      (strcmp(property, "Frame") == 0 || strcmp(property, "Title") == 0 || strcmp(property, "Hidden") == 0))
     return this;
   if (property != nullptr && strcmp(property, "View") == 0)
     return fTopView->ResolveSpecifier(message, index, specifier, what, property);

@@ -67,11 +67,11 @@ enum {
 // A window on the desktop: a looper with its own thread (started by the first Show) and a
 // backing store its views draw into. Frame() is in screen coordinates, Bounds() at (0, 0).
 class BWindow : public BLooper {
-public:
+ public:
   BWindow(BRect frame, const char* title, window_type type, uint32 flags,
-    uint32 workspace = B_CURRENT_WORKSPACE);
+          uint32 workspace = B_CURRENT_WORKSPACE);
   BWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
-    uint32 workspace = B_CURRENT_WORKSPACE);
+          uint32 workspace = B_CURRENT_WORKSPACE);
   virtual ~BWindow();
 
   // Hooks.
@@ -86,7 +86,7 @@ public:
   void DispatchMessage(BMessage* message, BHandler* handler) override;
   void MessageReceived(BMessage* message) override;
   BHandler* ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
-    const char* property) override;
+                             const char* property) override;
   status_t GetSupportedSuites(BMessage* data) override;
 
   virtual void Show();
@@ -157,10 +157,10 @@ public:
   int32 DisplayID() const { return fDisplayID; }
   ViewHost* Host() const { return fHost; }
 
-protected:
+ protected:
   void DispatchFinished() override;
 
-private:
+ private:
   friend class BView;
   friend class ViewHost;
   struct Shortcut;

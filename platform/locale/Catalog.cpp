@@ -1,9 +1,9 @@
 #include "Catalog.h"
 
+#include <sys/stat.h>
+
 #include "LocaleRoster.h"
 #include "locale/MoFile.h"
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -68,9 +68,8 @@ const char* BCatalog::GetString(const char* string, const char* context, const c
 {
   if (string == nullptr || fStrings.empty())
     return string;
-  std::string key = context != nullptr && context[0] != '\0'
-                      ? std::string(context) + '\004' + string
-                      : std::string(string);
+  std::string key =
+      context != nullptr && context[0] != '\0' ? std::string(context) + '\004' + string : std::string(string);
   auto found = fStrings.find(key);
   if (found == fStrings.end() || found->second.empty())
     return string;

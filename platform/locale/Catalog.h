@@ -9,7 +9,7 @@
 // text domain, in the first of the user's languages that has one. A text with a context is
 // looked up as gettext's pgettext does ("context\004text").
 class BCatalog {
-public:
+ public:
   BCatalog();
   // Loads the domain's catalog for language (nullptr: the user's languages, see LocaleRoster.h).
   explicit BCatalog(const char* domain, const char* language = nullptr);
@@ -31,7 +31,7 @@ public:
   const char* Language() const { return fLanguage.c_str(); }
   int32 CountItems() const { return static_cast<int32>(fStrings.size()); }
 
-private:
+ private:
   std::unordered_map<std::string, std::string> fStrings;
   std::string fLanguage;
   status_t fStatus;

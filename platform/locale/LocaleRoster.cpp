@@ -1,13 +1,14 @@
 #include "LocaleRoster.h"
 
-#include "Catalog.h"
-#include "storage/PathMapping.h"
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <unistd.h>
+
+#include "Catalog.h"
+#include "storage/PathMapping.h"
 
 namespace {
 

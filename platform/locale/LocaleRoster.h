@@ -15,7 +15,7 @@ class BCatalog;
 // The languages come from LANGUAGE (a colon-separated list), then the first set of LC_ALL,
 // LC_MESSAGES and LANG; "de_DE.UTF-8@euro" tries de_DE@euro, de_DE, de@euro and de.
 class BLocaleRoster {
-public:
+ public:
   static BLocaleRoster* Default();
 
   // The program's own catalog, loaded on first use and kept for the program's life.
@@ -28,6 +28,6 @@ public:
   static std::vector<std::string> PreferredLanguages();
   static std::vector<std::string> CatalogFolders();
 
-private:
+ private:
   BLocaleRoster() = default;
 };

@@ -11,7 +11,7 @@ const uint32 kMagic = 0x950412de;
 const uint32 kSwappedMagic = 0xde120495;
 
 class Reader {
-public:
+ public:
   Reader(const std::string& bytes, bool swapped) : fBytes(bytes), fSwapped(swapped) {}
 
   bool Word(size_t offset, uint32* value) const
@@ -39,15 +39,14 @@ public:
     return true;
   }
 
-private:
+ private:
   const std::string& fBytes;
   bool fSwapped;
 };
 
 }  // namespace
 
-status_t MoFile::Parse(const std::string& bytes,
-                       std::unordered_map<std::string, std::string>* strings)
+status_t MoFile::Parse(const std::string& bytes, std::unordered_map<std::string, std::string>* strings)
 {
   strings->clear();
   if (bytes.size() < 20)
@@ -60,8 +59,8 @@ status_t MoFile::Parse(const std::string& bytes,
     return B_BAD_DATA;
   Reader reader(bytes, magic == kSwappedMagic);
   uint32 revision, count, originals, translations;
-  if (!reader.Word(4, &revision) || !reader.Word(8, &count) || !reader.Word(12, &originals)
-      || !reader.Word(16, &translations))
+  if (!reader.Word(4, &revision) || !reader.Word(8, &count) || !reader.Word(12, &originals) ||
+      !reader.Word(16, &translations))
     return B_BAD_DATA;
   if ((revision >> 16) > 1)
     return B_BAD_DATA;

@@ -11,9 +11,8 @@
 namespace platform {
 
 class MoFile {
-public:
-  static status_t Parse(const std::string& bytes,
-                        std::unordered_map<std::string, std::string>* strings);
+ public:
+  static status_t Parse(const std::string& bytes, std::unordered_map<std::string, std::string>* strings);
   static status_t Load(const char* path, std::unordered_map<std::string, std::string>* strings);
 };
 

@@ -1,17 +1,18 @@
 #include "storage/AttributeStore.h"
 
-#include "storage/PathMapping.h"
-#include "storage/Sidecar.h"
-
-#include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "storage/PathMapping.h"
+#include "storage/Sidecar.h"
 
 namespace platform {
 
@@ -36,9 +37,8 @@ std::string XattrName(const char* name)
 // Holds an advisory lock on the node for a read-modify-write, so two writers of one node (two
 // threads or two programs) do not lose each other's attributes.
 class NodeLock {
-public:
-  explicit NodeLock(const std::string& node)
-    : fFd(open(node.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
+ public:
+  explicit NodeLock(const std::string& node) : fFd(open(node.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
   {
     if (fFd >= 0)
       while (flock(fFd, LOCK_EX) != 0 && errno == EINTR) {
@@ -52,7 +52,7 @@ public:
   NodeLock(const NodeLock&) = delete;
   NodeLock& operator=(const NodeLock&) = delete;
 
-private:
+ private:
   int fFd;
 };
 

@@ -12,7 +12,7 @@
 namespace platform {
 
 class AttributeStore {
-public:
+ public:
   static status_t Read(const std::string& node, const char* name, std::string* value);
   static status_t Write(const std::string& node, const char* name, const std::string& value);
   static status_t Remove(const std::string& node, const char* name);
@@ -25,7 +25,7 @@ public:
   // Removes the node's sidecar with it, so a later file of that name starts clean.
   static void ForgetNode(const std::string& node);
 
-private:
+ private:
   static bool SidecarForced();
 };
 

@@ -1,11 +1,11 @@
 #include "DataIO.h"
 
-#include "storage/SeekTarget.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+
+#include "storage/SeekTarget.h"
 
 BDataIO::~BDataIO() = default;
 
@@ -86,7 +86,6 @@ status_t BPositionIO::GetSize(off_t* size) const
   *size = end;
   return B_OK;
 }
-
 
 BMallocIO::BMallocIO() = default;
 
@@ -171,13 +170,15 @@ status_t BMallocIO::GetSize(off_t* size) const
 }
 
 BMemoryIO::BMemoryIO(void* buffer, size_t length)
-  : fData(static_cast<char*>(buffer)), fLength(length), fCapacity(length), fReadOnly(false)
+    : fData(static_cast<char*>(buffer)), fLength(length), fCapacity(length), fReadOnly(false)
 {
 }
 
 BMemoryIO::BMemoryIO(const void* buffer, size_t length)
-  : fData(const_cast<char*>(static_cast<const char*>(buffer))), fLength(length), fCapacity(length),
-    fReadOnly(true)
+    : fData(const_cast<char*>(static_cast<const char*>(buffer))),
+      fLength(length),
+      fCapacity(length),
+      fReadOnly(true)
 {
 }
 

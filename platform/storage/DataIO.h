@@ -1,13 +1,13 @@
 #pragma once
 
 #include <SupportDefs.h>
+#include <sys/types.h>
 
 #include <cstdio>  // SEEK_SET, SEEK_CUR, SEEK_END
-#include <sys/types.h>
 
 // A stream of bytes. Read and Write answer the byte count or a negative status code.
 class BDataIO {
-public:
+ public:
   virtual ~BDataIO();
   virtual ssize_t Read(void* buffer, size_t size);
   virtual ssize_t Write(const void* buffer, size_t size);
@@ -18,7 +18,7 @@ public:
 
 // A stream with a position: Read and Write go through ReadAt and WriteAt at Position().
 class BPositionIO : public BDataIO {
-public:
+ public:
   ssize_t Read(void* buffer, size_t size) override;
   ssize_t Write(const void* buffer, size_t size) override;
 
@@ -33,7 +33,7 @@ public:
 
 // A growing buffer on the heap.
 class BMallocIO : public BPositionIO {
-public:
+ public:
   BMallocIO();
   ~BMallocIO() override;
 
@@ -51,7 +51,7 @@ public:
   BMallocIO(const BMallocIO&) = delete;
   BMallocIO& operator=(const BMallocIO&) = delete;
 
-private:
+ private:
   status_t Reserve(size_t size);
 
   char* fData = nullptr;
@@ -63,7 +63,7 @@ private:
 
 // A fixed buffer owned by the caller; writes never go past its end, a const buffer refuses them.
 class BMemoryIO : public BPositionIO {
-public:
+ public:
   BMemoryIO(void* buffer, size_t length);
   BMemoryIO(const void* buffer, size_t length);
 
@@ -74,10 +74,10 @@ public:
   status_t SetSize(off_t size) override;
   status_t GetSize(off_t* size) const override;
 
-private:
+ private:
   char* fData;
-  size_t fLength;     // bytes in use
-  size_t fCapacity;   // bytes of the buffer
+  size_t fLength;    // bytes in use
+  size_t fCapacity;  // bytes of the buffer
   bool fReadOnly;
   off_t fPosition = 0;
 };

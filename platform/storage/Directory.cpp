@@ -1,15 +1,16 @@
 #include "Directory.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "Entry.h"
 #include "File.h"
 #include "Path.h"
 #include "storage/AttributeStore.h"
 #include "storage/PathMapping.h"
-
-#include <cerrno>
-#include <cstring>
-#include <dirent.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -188,8 +189,7 @@ int32 BDirectory::CountEntries()
   Rewind();
   int32 count = 0;
   BEntry entry;
-  while (GetNextEntry(&entry) == B_OK)
-    count++;
+  while (GetNextEntry(&entry) == B_OK) count++;
   Rewind();
   return count;
 }

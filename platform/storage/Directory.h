@@ -1,7 +1,6 @@
 #pragma once
 
 #include <Node.h>
-
 #include <sys/types.h>
 
 class BFile;
@@ -9,7 +8,7 @@ class BFile;
 // A folder. Entries come in the folder's own order (as the file system lists them), without
 // "." and "..", and without the hidden attribute sidecars of its nodes.
 class BDirectory : public BNode {
-public:
+ public:
   BDirectory();
   BDirectory(const char* path);
   BDirectory(const entry_ref* ref);
@@ -42,7 +41,7 @@ public:
   // Creates a folder (mode 0755 less the umask); an existing entry answers B_FILE_EXISTS.
   status_t CreateDirectory(const char* path, BDirectory* dir);
 
-private:
+ private:
   std::string Resolve(const char* path) const;
   status_t OpenListing();
 

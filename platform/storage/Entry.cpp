@@ -1,20 +1,21 @@
 #include "Entry.h"
 
-#include "Directory.h"
-#include "Path.h"
-#include "storage/AttributeStore.h"
-#include "storage/PathMapping.h"
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
+
+#include "Directory.h"
+#include "Path.h"
+#include "storage/AttributeStore.h"
+#include "storage/PathMapping.h"
 
 entry_ref::entry_ref() : device(0), directory(0), name(nullptr) {}
 
 entry_ref::entry_ref(dev_t device, ino_t directory, const char* name)
-  : device(device), directory(directory), name(nullptr)
+    : device(device), directory(directory), name(nullptr)
 {
   // Without a way back from an inode to its folder the name alone is kept as a relative path.
   if (name != nullptr)
@@ -22,7 +23,7 @@ entry_ref::entry_ref(dev_t device, ino_t directory, const char* name)
 }
 
 entry_ref::entry_ref(const entry_ref& other)
-  : device(other.device), directory(other.directory), name(nullptr), fPath(other.fPath)
+    : device(other.device), directory(other.directory), name(nullptr), fPath(other.fPath)
 {
   SyncName();
 }

@@ -30,14 +30,14 @@ struct entry_ref {
   ino_t directory;
   char* name;  // the leaf of path(), owned
 
-private:
+ private:
   void SyncName();
   std::string fPath;
 };
 
 // A named entry in a folder; the entry itself may be missing, its folder must exist.
 class BEntry : public BStatable {
-public:
+ public:
   BEntry();
   BEntry(const char* path, bool traverse = false);
   BEntry(const BDirectory* dir, const char* path, bool traverse = false);
@@ -67,7 +67,7 @@ public:
   // The absolute path ("" while unset); for the platform's own use.
   const std::string& PathString() const { return fPath; }
 
-private:
+ private:
   std::string fPath;
   status_t fStatus;
 };

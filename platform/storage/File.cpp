@@ -1,12 +1,13 @@
 #include "File.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "Directory.h"
 #include "Entry.h"
 #include "Path.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -14,9 +15,15 @@ int OpenFlags(uint32 openMode)
 {
   int flags = O_CLOEXEC;
   switch (openMode & B_ACCESS_MODE_MASK) {
-    case B_WRITE_ONLY: flags |= O_WRONLY; break;
-    case B_READ_WRITE: flags |= O_RDWR; break;
-    default: flags |= O_RDONLY; break;
+    case B_WRITE_ONLY:
+      flags |= O_WRONLY;
+      break;
+    case B_READ_WRITE:
+      flags |= O_RDWR;
+      break;
+    default:
+      flags |= O_RDONLY;
+      break;
   }
   if (openMode & B_CREATE_FILE)
     flags |= O_CREAT;

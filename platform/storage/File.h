@@ -7,7 +7,7 @@
 // B_READ_WRITE, or'ed with B_CREATE_FILE, B_ERASE_FILE, B_FAIL_IF_EXISTS, B_OPEN_AT_END.
 // A new file is made with mode 0644 (less the umask).
 class BFile : public BNode, public BPositionIO {
-public:
+ public:
   BFile();
   BFile(const char* path, uint32 openMode);
   BFile(const entry_ref* ref, uint32 openMode);
@@ -38,7 +38,7 @@ public:
   status_t GetStat(struct stat* st) const override;
   status_t Sync();
 
-private:
+ private:
   int fFd = -1;
   uint32 fMode = 0;
 };

@@ -1,11 +1,12 @@
 #include "FileManager.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 
 extern char** environ;
@@ -21,8 +22,7 @@ status_t open_with_file_manager(const char* path)
   pid_t child;
   int error = posix_spawnp(&child, program, nullptr, nullptr, argv, environ);
   if (error != 0) {
-    fprintf(stderr, "open_with_file_manager: cannot start xdg-open for '%s': %s\n", path,
-            strerror(error));
+    fprintf(stderr, "open_with_file_manager: cannot start xdg-open for '%s': %s\n", path, strerror(error));
     return status_from_errno(error);
   }
   // Not waited for by the caller; a detached reaper keeps it from lingering as a zombie.

@@ -1,11 +1,11 @@
 #include "FindDirectory.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "Directory.h"
 #include "Path.h"
 #include "storage/PathMapping.h"
-
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -13,15 +13,31 @@ namespace {
 bool Locate(directory_which which, std::string* folder)
 {
   switch (which) {
-    case B_USER_DIRECTORY: *folder = platform::HomeFolder(); return true;
+    case B_USER_DIRECTORY:
+      *folder = platform::HomeFolder();
+      return true;
     case B_USER_CONFIG_DIRECTORY:
-    case B_USER_SETTINGS_DIRECTORY: *folder = platform::ConfigFolder(); return true;
-    case B_USER_DATA_DIRECTORY: *folder = platform::DataFolder(); return true;
-    case B_USER_CACHE_DIRECTORY: *folder = platform::CacheFolder(); return true;
-    case B_RAM_DIRECTORY: *folder = platform::RuntimeFolder(); return true;
-    case B_SYSTEM_DIRECTORY: *folder = "/usr"; return false;
-    case B_SYSTEM_DATA_DIRECTORY: *folder = "/usr/share"; return false;
-    case B_SYSTEM_SETTINGS_DIRECTORY: *folder = "/etc"; return false;
+    case B_USER_SETTINGS_DIRECTORY:
+      *folder = platform::ConfigFolder();
+      return true;
+    case B_USER_DATA_DIRECTORY:
+      *folder = platform::DataFolder();
+      return true;
+    case B_USER_CACHE_DIRECTORY:
+      *folder = platform::CacheFolder();
+      return true;
+    case B_RAM_DIRECTORY:
+      *folder = platform::RuntimeFolder();
+      return true;
+    case B_SYSTEM_DIRECTORY:
+      *folder = "/usr";
+      return false;
+    case B_SYSTEM_DATA_DIRECTORY:
+      *folder = "/usr/share";
+      return false;
+    case B_SYSTEM_SETTINGS_DIRECTORY:
+      *folder = "/etc";
+      return false;
     case B_SYSTEM_TEMP_DIRECTORY: {
       const char* temp = getenv("TMPDIR");
       *folder = temp != nullptr && temp[0] == '/' ? temp : "/tmp";

@@ -1,19 +1,21 @@
 #include "MimeType.h"
 
-#include "Entry.h"
-#include "bus/ServiceFile.h"
-
 #include <cctype>
 #include <cstring>
+
+#include "Entry.h"
+#include "bus/ServiceFile.h"
 
 namespace {
 
 // RFC 2045 token characters, as a type's two parts may hold them.
-bool IsTokenChar(char c) {
+bool IsTokenChar(char c)
+{
   return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
 }
 
-bool IsApplicationSignature(const std::string& type) {
+bool IsApplicationSignature(const std::string& type)
+{
   return type.size() > 12 && strncasecmp(type.c_str(), "application/", 12) == 0;
 }
 
@@ -21,11 +23,13 @@ bool IsApplicationSignature(const std::string& type) {
 
 BMimeType::BMimeType() : fStatus(B_NO_INIT) {}
 
-BMimeType::BMimeType(const char* type) : fStatus(B_NO_INIT) {
+BMimeType::BMimeType(const char* type) : fStatus(B_NO_INIT)
+{
   SetTo(type);
 }
 
-bool BMimeType::IsValid(const char* type) {
+bool BMimeType::IsValid(const char* type)
+{
   if (type == nullptr || std::strlen(type) >= B_MIME_TYPE_LENGTH)
     return false;
   const char* slash = std::strchr(type, '/');
@@ -38,7 +42,8 @@ bool BMimeType::IsValid(const char* type) {
   return true;
 }
 
-status_t BMimeType::SetTo(const char* type) {
+status_t BMimeType::SetTo(const char* type)
+{
   Unset();
   if (!IsValid(type))
     return fStatus = B_BAD_VALUE;
@@ -46,12 +51,14 @@ status_t BMimeType::SetTo(const char* type) {
   return fStatus = B_OK;
 }
 
-void BMimeType::Unset() {
+void BMimeType::Unset()
+{
   fType.clear();
   fStatus = B_NO_INIT;
 }
 
-status_t BMimeType::GetAppHint(entry_ref* ref) const {
+status_t BMimeType::GetAppHint(entry_ref* ref) const
+{
   if (fStatus != B_OK)
     return fStatus;
   if (ref == nullptr)
@@ -63,7 +70,8 @@ status_t BMimeType::GetAppHint(entry_ref* ref) const {
   return ref->set_path(executable.c_str());
 }
 
-status_t BMimeType::SetAppHint(const entry_ref* ref) {
+status_t BMimeType::SetAppHint(const entry_ref* ref)
+{
   if (fStatus != B_OK)
     return fStatus;
   if (ref == nullptr || ref->path() == nullptr)
@@ -71,7 +79,8 @@ status_t BMimeType::SetAppHint(const entry_ref* ref) {
   return bus::write_app_hint(fType.c_str(), ref->path());
 }
 
-status_t BMimeType::GetPreferredApp(char* signature) const {
+status_t BMimeType::GetPreferredApp(char* signature) const
+{
   if (fStatus != B_OK)
     return fStatus;
   if (signature == nullptr)

@@ -11,7 +11,7 @@ struct entry_ref;
 // the session bus's: a program that ran once (or was installed) left a service file naming its
 // executable, which is the signature's application hint.
 class BMimeType {
-public:
+ public:
   BMimeType();
   explicit BMimeType(const char* type);
 
@@ -32,7 +32,7 @@ public:
 
   static bool IsValid(const char* type);
 
-private:
+ private:
   std::string fType;
   status_t fStatus;
 };

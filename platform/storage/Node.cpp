@@ -1,10 +1,5 @@
 #include "Node.h"
 
-#include "Directory.h"
-#include "Entry.h"
-#include "Path.h"
-#include "storage/AttributeStore.h"
-
 #include <String.h>
 #include <TypeConstants.h>
 
@@ -12,6 +7,11 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+
+#include "Directory.h"
+#include "Entry.h"
+#include "Path.h"
+#include "storage/AttributeStore.h"
 
 namespace {
 
@@ -30,8 +30,7 @@ status_t CheckName(const char* name)
 
 void PutCode(std::string* value, type_code type)
 {
-  for (int shift = 24; shift >= 0; shift -= 8)
-    value->push_back(static_cast<char>((type >> shift) & 0xff));
+  for (int shift = 24; shift >= 0; shift -= 8) value->push_back(static_cast<char>((type >> shift) & 0xff));
 }
 
 type_code GetCode(const std::string& value)
@@ -153,8 +152,7 @@ status_t BNode::GetStat(struct stat* st) const
   return stat(fPath.c_str(), st) == 0 ? B_OK : status_from_errno(errno);
 }
 
-ssize_t BNode::ReadAttr(const char* name, type_code, off_t offset, void* buffer,
-                        size_t length) const
+ssize_t BNode::ReadAttr(const char* name, type_code, off_t offset, void* buffer, size_t length) const
 {
   if (fStatus != B_OK)
     return fStatus;
@@ -173,16 +171,15 @@ ssize_t BNode::ReadAttr(const char* name, type_code, off_t offset, void* buffer,
   return static_cast<ssize_t>(count);
 }
 
-ssize_t BNode::WriteAttr(const char* name, type_code type, off_t offset, const void* buffer,
-                         size_t length)
+ssize_t BNode::WriteAttr(const char* name, type_code type, off_t offset, const void* buffer, size_t length)
 {
   if (fStatus != B_OK)
     return fStatus;
   if (status_t status = CheckName(name); status != B_OK)
     return status;
-  if (offset < 0 || (buffer == nullptr && length > 0)
-      || length > static_cast<size_t>(std::numeric_limits<ssize_t>::max())
-      || static_cast<uint64>(offset) > (uint64(1) << 32))
+  if (offset < 0 || (buffer == nullptr && length > 0) ||
+      length > static_cast<size_t>(std::numeric_limits<ssize_t>::max()) ||
+      static_cast<uint64>(offset) > (uint64(1) << 32))
     return B_BAD_VALUE;
   std::string data;
   if (offset > 0) {
@@ -252,8 +249,8 @@ status_t BNode::WriteAttrString(const char* name, const BString* value)
 {
   if (value == nullptr)
     return B_BAD_VALUE;
-  ssize_t written = WriteAttr(name, B_STRING_TYPE, 0, value->String(),
-                              static_cast<size_t>(value->Length()) + 1);
+  ssize_t written =
+      WriteAttr(name, B_STRING_TYPE, 0, value->String(), static_cast<size_t>(value->Length()) + 1);
   return written < 0 ? static_cast<status_t>(written) : B_OK;
 }
 

@@ -16,7 +16,7 @@ struct entry_ref;
 // Where the file system refuses user attributes, a hidden sidecar file beside the node holds
 // them instead (docs/attributes.md); callers see no difference.
 class BNode : public BStatable {
-public:
+ public:
   BNode();
   BNode(const char* path);
   BNode(const entry_ref* ref);
@@ -39,12 +39,10 @@ public:
   // Reads up to length bytes of the data from offset on; answers the bytes read (0 at or past
   // the end) or a negative status, B_ENTRY_NOT_FOUND when the attribute is missing. The stored
   // type is not compared with type. Bytes of buffer past the data keep what they held.
-  ssize_t ReadAttr(const char* name, type_code type, off_t offset, void* buffer,
-                   size_t length) const;
+  ssize_t ReadAttr(const char* name, type_code type, off_t offset, void* buffer, size_t length) const;
   // Offset 0 replaces the whole value; a later offset keeps the bytes around the written range
   // (a gap is filled with zeros). The stored type becomes type. Answers length or a status.
-  ssize_t WriteAttr(const char* name, type_code type, off_t offset, const void* buffer,
-                    size_t length);
+  ssize_t WriteAttr(const char* name, type_code type, off_t offset, const void* buffer, size_t length);
   status_t GetAttrInfo(const char* name, attr_info* info) const;
   status_t RemoveAttr(const char* name);
   status_t ReadAttrString(const char* name, BString* result) const;
@@ -58,14 +56,14 @@ public:
   // The absolute path of the node ("" while unset); for the platform's own use.
   const std::string& PathString() const { return fPath; }
 
-protected:
+ protected:
   // Sets the node to an already resolved absolute path of an existing entry.
   status_t SetToResolved(const std::string& path);
 
   std::string fPath;
   status_t fStatus;
 
-private:
+ private:
   std::vector<std::string> fAttrNames;
   size_t fAttrIndex = 0;
   bool fAttrsListed = false;

@@ -12,7 +12,7 @@ struct entry_ref;
 // and ".." and doubled slashes, and maps the programs' fixed paths ("/boot/home/...", "/Ram")
 // to their Linux folders. The entry it names need not exist.
 class BPath {
-public:
+ public:
   BPath();
   BPath(const char* dir, const char* leaf = nullptr, bool normalize = false);
   BPath(const BDirectory* dir, const char* leaf, bool normalize = false);
@@ -45,7 +45,7 @@ public:
   bool operator!=(const BPath& other) const { return !(*this == other); }
   bool operator!=(const char* path) const { return !(*this == path); }
 
-private:
+ private:
   std::string fPath;
   status_t fStatus;
 };

@@ -1,10 +1,11 @@
 #include "storage/PathMapping.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
-#include <pwd.h>
 #include <vector>
-#include <unistd.h>
 
 namespace platform {
 
@@ -108,8 +109,7 @@ std::string ResolvePath(const char* path)
     start = end + 1;
   }
   std::string result;
-  for (const std::string& part : parts)
-    result += "/" + part;
+  for (const std::string& part : parts) result += "/" + part;
   return result.empty() ? "/" : result;
 }
 

@@ -20,10 +20,10 @@ std::string ResolvePath(const char* path);
 std::string LeafOf(const std::string& path);
 std::string ParentOf(const std::string& path);
 
-std::string HomeFolder();          // $HOME, else the password database's home, else "/"
-std::string ConfigFolder();        // $XDG_CONFIG_HOME, else $HOME/.config
-std::string DataFolder();          // $XDG_DATA_HOME, else $HOME/.local/share
-std::string CacheFolder();         // $XDG_CACHE_HOME, else $HOME/.cache
-std::string RuntimeFolder();       // $XDG_RUNTIME_DIR, else /dev/shm
+std::string HomeFolder();     // $HOME, else the password database's home, else "/"
+std::string ConfigFolder();   // $XDG_CONFIG_HOME, else $HOME/.config
+std::string DataFolder();     // $XDG_DATA_HOME, else $HOME/.local/share
+std::string CacheFolder();    // $XDG_CACHE_HOME, else $HOME/.cache
+std::string RuntimeFolder();  // $XDG_RUNTIME_DIR, else /dev/shm
 
 }  // namespace platform

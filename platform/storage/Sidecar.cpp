@@ -1,11 +1,12 @@
 #include "storage/Sidecar.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace platform {
 
@@ -28,8 +29,7 @@ bool TakeLength(const std::string& bytes, size_t* position, uint32* length)
 
 void PutLength(std::string* out, size_t length)
 {
-  for (int shift = 0; shift < 32; shift += 8)
-    out->push_back(static_cast<char>((length >> shift) & 0xff));
+  for (int shift = 0; shift < 32; shift += 8) out->push_back(static_cast<char>((length >> shift) & 0xff));
 }
 
 }  // namespace
@@ -75,16 +75,14 @@ status_t Sidecar::Load(const std::string& path, std::vector<Entry>* entries)
   std::string bytes;
   char chunk[8192];
   ssize_t got;
-  while ((got = read(fd, chunk, sizeof(chunk))) > 0)
-    bytes.append(chunk, static_cast<size_t>(got));
+  while ((got = read(fd, chunk, sizeof(chunk))) > 0) bytes.append(chunk, static_cast<size_t>(got));
   int readError = got < 0 ? errno : 0;
   close(fd);
   if (readError != 0)
     return status_from_errno(readError);
   status_t status = Parse(bytes, entries);
   if (status != B_OK)
-    fprintf(stderr, "attributes: the sidecar '%s' is damaged; its attributes are not used\n",
-            path.c_str());
+    fprintf(stderr, "attributes: the sidecar '%s' is damaged; its attributes are not used\n", path.c_str());
   return status;
 }
 

@@ -12,7 +12,7 @@
 namespace platform {
 
 class Sidecar {
-public:
+ public:
   using Entry = std::pair<std::string, std::string>;  // name, value
 
   static status_t Parse(const std::string& bytes, std::vector<Entry>* entries);

@@ -1,14 +1,14 @@
 #pragma once
 
 #include <SupportDefs.h>
-
 #include <sys/stat.h>
 #include <sys/types.h>
+
 #include <ctime>
 
 // Something on disk that can be asked for its stat data: entries and nodes.
 class BStatable {
-public:
+ public:
   virtual ~BStatable();
   virtual status_t GetStat(struct stat* st) const = 0;
 

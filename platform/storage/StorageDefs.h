@@ -1,7 +1,6 @@
 #pragma once
 
 #include <SupportDefs.h>
-
 #include <sys/types.h>
 
 #define B_FILE_NAME_LENGTH 256

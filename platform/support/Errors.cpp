@@ -6,49 +6,92 @@
 const char* status_string(int32_t status)
 {
   switch (status) {
-    case B_OK: return "No error";
-    case B_ERROR: return "General error";
-    case B_NO_MEMORY: return "Out of memory";
-    case B_IO_ERROR: return "I/O error";
-    case B_PERMISSION_DENIED: return "Permission denied";
-    case B_BAD_INDEX: return "Index out of range";
-    case B_BAD_TYPE: return "Bad type";
-    case B_BAD_VALUE: return "Invalid argument";
-    case B_MISMATCHED_VALUES: return "Mismatched values";
-    case B_NAME_NOT_FOUND: return "Name not found";
-    case B_NAME_IN_USE: return "Name in use";
-    case B_TIMED_OUT: return "Operation timed out";
-    case B_INTERRUPTED: return "Interrupted";
-    case B_WOULD_BLOCK: return "Operation would block";
-    case B_CANCELED: return "Operation canceled";
-    case B_NO_INIT: return "Not initialized";
-    case B_BUSY: return "Device or resource busy";
-    case B_NOT_ALLOWED: return "Operation not allowed";
-    case B_BAD_DATA: return "Bad data";
-    case B_DONT_DO_THAT: return "Don't do that";
-    case B_UNSUPPORTED: return "Not supported";
-    case B_BAD_PORT_ID: return "Bad port ID";
-    case B_BAD_THREAD_ID: return "Bad thread ID";
-    case B_BAD_TEAM_ID: return "Bad team ID";
-    case B_BAD_HANDLER: return "Bad handler";
-    case B_BAD_REPLY: return "Bad reply";
-    case B_DUPLICATE_REPLY: return "Duplicate reply";
-    case B_MESSAGE_TO_SELF: return "Message to self";
-    case B_MISMATCHED_PROTOCOL: return "Mismatched protocol";
-    case B_ENTRY_NOT_FOUND: return "No such file or directory";
-    case B_FILE_EXISTS: return "File exists";
-    case B_NOT_A_DIRECTORY: return "Not a directory";
-    case B_IS_A_DIRECTORY: return "Is a directory";
-    case B_DIRECTORY_NOT_EMPTY: return "Directory not empty";
-    case B_NAME_TOO_LONG: return "File name too long";
-    case B_READ_ONLY_DEVICE: return "Read-only file system";
-    case B_DEVICE_FULL: return "No space left on device";
-    case B_LINK_LIMIT: return "Too many symbolic links";
-    case B_BUFFER_OVERFLOW: return "Buffer overflow";
-    case B_NO_TRANSLATOR: return "No translator found";
-    case B_ILLEGAL_DATA: return "Illegal data";
-    case B_ALREADY_RUNNING: return "Already running";
-    case B_BAD_SCRIPT_SYNTAX: return "Bad script syntax";
+    case B_OK:
+      return "No error";
+    case B_ERROR:
+      return "General error";
+    case B_NO_MEMORY:
+      return "Out of memory";
+    case B_IO_ERROR:
+      return "I/O error";
+    case B_PERMISSION_DENIED:
+      return "Permission denied";
+    case B_BAD_INDEX:
+      return "Index out of range";
+    case B_BAD_TYPE:
+      return "Bad type";
+    case B_BAD_VALUE:
+      return "Invalid argument";
+    case B_MISMATCHED_VALUES:
+      return "Mismatched values";
+    case B_NAME_NOT_FOUND:
+      return "Name not found";
+    case B_NAME_IN_USE:
+      return "Name in use";
+    case B_TIMED_OUT:
+      return "Operation timed out";
+    case B_INTERRUPTED:
+      return "Interrupted";
+    case B_WOULD_BLOCK:
+      return "Operation would block";
+    case B_CANCELED:
+      return "Operation canceled";
+    case B_NO_INIT:
+      return "Not initialized";
+    case B_BUSY:
+      return "Device or resource busy";
+    case B_NOT_ALLOWED:
+      return "Operation not allowed";
+    case B_BAD_DATA:
+      return "Bad data";
+    case B_DONT_DO_THAT:
+      return "Don't do that";
+    case B_UNSUPPORTED:
+      return "Not supported";
+    case B_BAD_PORT_ID:
+      return "Bad port ID";
+    case B_BAD_THREAD_ID:
+      return "Bad thread ID";
+    case B_BAD_TEAM_ID:
+      return "Bad team ID";
+    case B_BAD_HANDLER:
+      return "Bad handler";
+    case B_BAD_REPLY:
+      return "Bad reply";
+    case B_DUPLICATE_REPLY:
+      return "Duplicate reply";
+    case B_MESSAGE_TO_SELF:
+      return "Message to self";
+    case B_MISMATCHED_PROTOCOL:
+      return "Mismatched protocol";
+    case B_ENTRY_NOT_FOUND:
+      return "No such file or directory";
+    case B_FILE_EXISTS:
+      return "File exists";
+    case B_NOT_A_DIRECTORY:
+      return "Not a directory";
+    case B_IS_A_DIRECTORY:
+      return "Is a directory";
+    case B_DIRECTORY_NOT_EMPTY:
+      return "Directory not empty";
+    case B_NAME_TOO_LONG:
+      return "File name too long";
+    case B_READ_ONLY_DEVICE:
+      return "Read-only file system";
+    case B_DEVICE_FULL:
+      return "No space left on device";
+    case B_LINK_LIMIT:
+      return "Too many symbolic links";
+    case B_BUFFER_OVERFLOW:
+      return "Buffer overflow";
+    case B_NO_TRANSLATOR:
+      return "No translator found";
+    case B_ILLEGAL_DATA:
+      return "Illegal data";
+    case B_ALREADY_RUNNING:
+      return "Already running";
+    case B_BAD_SCRIPT_SYNTAX:
+      return "Bad script syntax";
   }
   if (status < 0 && status > -4096)
     return strerror(-status);
@@ -58,28 +101,49 @@ const char* status_string(int32_t status)
 int32_t status_from_errno(int err)
 {
   switch (err) {
-    case 0: return B_OK;
-    case ENOMEM: return B_NO_MEMORY;
-    case EIO: return B_IO_ERROR;
+    case 0:
+      return B_OK;
+    case ENOMEM:
+      return B_NO_MEMORY;
+    case EIO:
+      return B_IO_ERROR;
     case EACCES:
-    case EPERM: return B_PERMISSION_DENIED;
-    case EINVAL: return B_BAD_VALUE;
-    case ETIMEDOUT: return B_TIMED_OUT;
-    case EINTR: return B_INTERRUPTED;
-    case EAGAIN: return B_WOULD_BLOCK;
-    case EBUSY: return B_BUSY;
-    case ENOTSUP: return B_UNSUPPORTED;
-    case ENOENT: return B_ENTRY_NOT_FOUND;
-    case ENODATA: return B_ENTRY_NOT_FOUND;
-    case EEXIST: return B_FILE_EXISTS;
-    case ENOTDIR: return B_NOT_A_DIRECTORY;
-    case EISDIR: return B_IS_A_DIRECTORY;
-    case ENOTEMPTY: return B_DIRECTORY_NOT_EMPTY;
-    case ENAMETOOLONG: return B_NAME_TOO_LONG;
-    case EROFS: return B_READ_ONLY_DEVICE;
-    case ENOSPC: return B_DEVICE_FULL;
-    case ELOOP: return B_LINK_LIMIT;
-    case ERANGE: return B_BUFFER_OVERFLOW;
+    case EPERM:
+      return B_PERMISSION_DENIED;
+    case EINVAL:
+      return B_BAD_VALUE;
+    case ETIMEDOUT:
+      return B_TIMED_OUT;
+    case EINTR:
+      return B_INTERRUPTED;
+    case EAGAIN:
+      return B_WOULD_BLOCK;
+    case EBUSY:
+      return B_BUSY;
+    case ENOTSUP:
+      return B_UNSUPPORTED;
+    case ENOENT:
+      return B_ENTRY_NOT_FOUND;
+    case ENODATA:
+      return B_ENTRY_NOT_FOUND;
+    case EEXIST:
+      return B_FILE_EXISTS;
+    case ENOTDIR:
+      return B_NOT_A_DIRECTORY;
+    case EISDIR:
+      return B_IS_A_DIRECTORY;
+    case ENOTEMPTY:
+      return B_DIRECTORY_NOT_EMPTY;
+    case ENAMETOOLONG:
+      return B_NAME_TOO_LONG;
+    case EROFS:
+      return B_READ_ONLY_DEVICE;
+    case ENOSPC:
+      return B_DEVICE_FULL;
+    case ELOOP:
+      return B_LINK_LIMIT;
+    case ERANGE:
+      return B_BUFFER_OVERFLOW;
   }
   return -err;
 }

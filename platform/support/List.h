@@ -6,7 +6,7 @@
 
 // An ordered list of untyped pointers; the list never owns what they point to.
 class BList {
-public:
+ public:
   explicit BList(int32 blockSize = 20);
   BList(const BList& other) = default;
   BList& operator=(const BList& other) = default;
@@ -34,6 +34,6 @@ public:
   void DoForEach(bool (*func)(void* item));
   void DoForEach(bool (*func)(void* item, void* arg), void* arg);
 
-private:
+ private:
   mutable std::vector<void*> fItems;
 };

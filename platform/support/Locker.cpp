@@ -1,5 +1,4 @@
 #include <Locker.h>
-
 #include <OS.h>
 
 #include <chrono>

@@ -7,7 +7,7 @@
 
 // A recursive lock that knows its owner, so IsLocked() answers for the calling thread.
 class BLocker {
-public:
+ public:
   explicit BLocker(const char* name = nullptr);
   ~BLocker();
 
@@ -24,7 +24,7 @@ public:
   BLocker(const BLocker&) = delete;
   BLocker& operator=(const BLocker&) = delete;
 
-private:
+ private:
   const char* fName;
   mutable std::mutex fMutex;
   std::condition_variable fFree;
@@ -35,7 +35,7 @@ private:
 
 // Holds a lock for one scope.
 class BAutolock {
-public:
+ public:
   explicit BAutolock(BLocker* locker) : fLocker(locker), fLocked(locker && locker->Lock()) {}
   explicit BAutolock(BLocker& locker) : BAutolock(&locker) {}
   ~BAutolock()
@@ -48,7 +48,7 @@ public:
   BAutolock(const BAutolock&) = delete;
   BAutolock& operator=(const BAutolock&) = delete;
 
-private:
+ private:
   BLocker* fLocker;
   bool fLocked;
 };

@@ -1,15 +1,16 @@
 #include <OS.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 status_t snooze(bigtime_t microseconds)
 {
   if (microseconds <= 0)
     return B_OK;
-  timespec left{static_cast<time_t>(microseconds / 1000000), static_cast<long>(microseconds % 1000000) * 1000};
+  timespec left{static_cast<time_t>(microseconds / 1000000),
+                static_cast<long>(microseconds % 1000000) * 1000};
   while (nanosleep(&left, &left) != 0) {
     if (errno != EINTR)
       return B_ERROR;

@@ -1,11 +1,11 @@
 #include <String.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -26,7 +26,9 @@ int32 Clamp(int32 value, int32 low, int32 high)
 
 BString::BString(const char* text) : fData(text ? text : "") {}
 
-BString::BString(const char* text, int32 maxLength) : fData(text ? text : "", BoundedLength(text, maxLength)) {}
+BString::BString(const char* text, int32 maxLength) : fData(text ? text : "", BoundedLength(text, maxLength))
+{
+}
 
 BString& BString::operator=(const char* text)
 {
@@ -173,11 +175,9 @@ BString& BString::Trim()
 {
   auto isBlank = [](unsigned char c) { return std::isspace(c) != 0; };
   size_t start = 0;
-  while (start < fData.size() && isBlank(fData[start]))
-    start++;
+  while (start < fData.size() && isBlank(fData[start])) start++;
   size_t end = fData.size();
-  while (end > start && isBlank(fData[end - 1]))
-    end--;
+  while (end > start && isBlank(fData[end - 1])) end--;
   fData = fData.substr(start, end - start);
   return *this;
 }
@@ -214,15 +214,13 @@ BString& BString::ReplaceAll(char old, char replacement)
 
 BString& BString::ToLower()
 {
-  for (char& c : fData)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : fData) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return *this;
 }
 
 BString& BString::ToUpper()
 {
-  for (char& c : fData)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : fData) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return *this;
 }
 

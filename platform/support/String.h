@@ -6,7 +6,7 @@
 
 // A byte string (UTF-8 by convention). Positions and lengths count bytes.
 class BString {
-public:
+ public:
   BString() = default;
   BString(const char* text);  // NOLINT: converts like the C string it holds
   BString(const char* text, int32 maxLength);
@@ -92,6 +92,6 @@ public:
 
   const std::string& Std() const { return fData; }
 
-private:
+ private:
   std::string fData;
 };

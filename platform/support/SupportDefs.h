@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include <Errors.h>
 #include <sys/types.h>
 
-#include <Errors.h>
+#include <cstddef>
+#include <cstdint>
 
 typedef int8_t int8;
 typedef uint8_t uint8;
@@ -27,7 +27,15 @@ typedef int32 team_id;
 #define B_INFINITE_TIMEOUT INT64_MAX
 #endif
 
-template <typename T> constexpr T min_c(T a, T b) { return a < b ? a : b; }
-template <typename T> constexpr T max_c(T a, T b) { return a > b ? a : b; }
+template <typename T>
+constexpr T min_c(T a, T b)
+{
+  return a < b ? a : b;
+}
+template <typename T>
+constexpr T max_c(T a, T b)
+{
+  return a > b ? a : b;
+}
 
 #define B_EMPTY_STRING ""

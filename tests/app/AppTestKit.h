@@ -1,17 +1,7 @@
 #pragma once
 
-#include "CLV_Application.h"
-#include "MonView.h"
-#include "Prefs.h"
-#include "STMarkups.h"
-#include "TDStringView.h"
-#include "TDView.h"
-#include "AttrDump.h"
-#include "ProgramTestKit.h"
-#include "TestHome.h"
-#include "TimeView.h"
-
 #include <Alert.h>
+#include <AlertTesting.h>
 #include <Application.h>
 #include <Button.h>
 #include <Looper.h>
@@ -20,12 +10,9 @@
 #include <MenuItem.h>
 #include <Message.h>
 #include <Messenger.h>
-#include <Window.h>
-
-#include <AlertTesting.h>
 #include <Testing.h>
 #include <WidgetTesting.h>
-
+#include <Window.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -39,6 +26,17 @@
 #include <thread>
 #include <vector>
 
+#include "AttrDump.h"
+#include "CLV_Application.h"
+#include "MonView.h"
+#include "Prefs.h"
+#include "ProgramTestKit.h"
+#include "STMarkups.h"
+#include "TDStringView.h"
+#include "TDView.h"
+#include "TestHome.h"
+#include "TimeView.h"
+
 // The scenery of the program tests: the real application object of Calvoria running on a
 // thread of its own in a private home, without a session bus (the program is alone), and ways
 // to look at its window and drive it as a user or a client program would: invoking menu items
@@ -47,7 +45,7 @@
 
 // A client program's side of the protocol: a looper that records every message reaching it.
 class Requester : public BLooper {
-public:
+ public:
   explicit Requester(const char* name = "requester") : BLooper(name) {}
 
   void MessageReceived(BMessage* message) override
@@ -69,7 +67,10 @@ public:
   }
 
   // Waits for the n-th message (1-based); false when it does not come.
-  bool WaitForCount(size_t n) const { return WaitFor([&] { return Count() >= n; }, 5000); }
+  bool WaitForCount(size_t n) const
+  {
+    return WaitFor([&] { return Count() >= n; }, 5000);
+  }
 
   // Made and run; ended with End() (a running looper is never deleted directly).
   static Requester* Start(const char* name = "requester")
@@ -84,7 +85,7 @@ public:
     Quit();
   }
 
-private:
+ private:
   mutable std::mutex fLock;
   std::vector<BMessage> fMessages;
 };
@@ -122,16 +123,17 @@ struct ShownDate {
 inline ::testing::AssertionResult NearFrame(const BRect& actual, const BRect& expected)
 {
   auto near = [](float a, float b) { return a > b - 0.51f && a < b + 0.51f; };
-  if (near(actual.left, expected.left) && near(actual.top, expected.top)
-    && near(actual.right, expected.right) && near(actual.bottom, expected.bottom))
+  if (near(actual.left, expected.left) && near(actual.top, expected.top) &&
+      near(actual.right, expected.right) && near(actual.bottom, expected.bottom))
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "frame (" << actual.left << ", " << actual.top << ", "
-    << actual.right << ", " << actual.bottom << "), expected about (" << expected.left << ", "
-    << expected.top << ", " << expected.right << ", " << expected.bottom << ")";
+  return ::testing::AssertionFailure()
+         << "frame (" << actual.left << ", " << actual.top << ", " << actual.right << ", " << actual.bottom
+         << "), expected about (" << expected.left << ", " << expected.top << ", " << expected.right << ", "
+         << expected.bottom << ")";
 }
 
 class CalvoriaTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override
   {
     // Alone: no other test's program on a shared bus can be reached or take our name.
@@ -149,15 +151,15 @@ protected:
     // The dictionary lives as long as the program: a test program running several starts in
     // one process ends it with each, as the end of the program would.
     KZLabel::getKZLabel(eLabel[0])->DeleteMe();
-    for (Requester* requester : fRequesters)
-      requester->End();
+    for (Requester* requester : fRequesters) requester->End();
     fRequesters.clear();
     if (fHadBus)
       setenv("DBUS_SESSION_BUS_ADDRESS", fSavedBus.c_str(), 1);
   }
 
   // Settings as a earlier run left them: changed through the store, then saved.
-  template <typename Change> void StoreSettings(Change change)
+  template <typename Change>
+  void StoreSettings(Change change)
   {
     Prefs* prefs = Prefs::getSTPrefs();
     change(prefs);
@@ -216,7 +218,8 @@ protected:
 
   // ---- looking at the window
 
-  template <typename T = BView> T* Find(const char* name)
+  template <typename T = BView>
+  T* Find(const char* name)
   {
     WindowLock lock(fWindow);
     return dynamic_cast<T*>(fWindow->FindView(name));
@@ -333,8 +336,8 @@ protected:
     ShownDate shown = {};
     if (panel == nullptr || panel->fYear == nullptr)
       return shown;
-    shown = {panel->fYear->fValue, panel->fMonth->fValue, panel->fDay->fValue,
-      panel->fHour->fValue, panel->fMinute->fValue, panel->fAmPm->fValue, panel->fAmMode};
+    shown = {panel->fYear->fValue,   panel->fMonth->fValue, panel->fDay->fValue, panel->fHour->fValue,
+             panel->fMinute->fValue, panel->fAmPm->fValue,  panel->fAmMode};
     return shown;
   }
 
@@ -357,7 +360,7 @@ protected:
 
   // A scripting request to the window; the specifiers read from the property out to its view.
   BMessage Script(uint32 what, std::initializer_list<std::pair<const char*, const char*>> specifiers,
-    const BMessage* data = nullptr)
+                  const BMessage* data = nullptr)
   {
     BMessage request(what);
     if (data != nullptr) {

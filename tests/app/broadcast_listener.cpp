@@ -13,9 +13,8 @@
 namespace {
 
 class Listener : public BApplication {
-public:
-  explicit Listener(const char* file)
-    : BApplication("application/x-vnd.calvoria-test-listener"), fFile(file)
+ public:
+  explicit Listener(const char* file) : BApplication("application/x-vnd.calvoria-test-listener"), fFile(file)
   {
   }
 
@@ -38,7 +37,7 @@ public:
     Write(text);
   }
 
-private:
+ private:
   void Write(const std::string& text)
   {
     std::string part = fFile + ".part";

@@ -1,16 +1,15 @@
 // The broadcast answer reaching other programs: Calvoria and a listener program on a private
 // session bus; the listener reads what "Broadcast" sends to every running program.
 
-#include "AppTestKit.h"
-
-#include "PrivateBus.h"
-
 #include <LaunchProgram.h>
+#include <sys/wait.h>
 
 #include <csignal>
 #include <fstream>
 #include <map>
-#include <sys/wait.h>
+
+#include "AppTestKit.h"
+#include "PrivateBus.h"
 
 namespace {
 
@@ -30,7 +29,7 @@ std::map<std::string, std::string> ReadAnswer(const std::string& path)
 }  // namespace
 
 class BroadcastTest : public CalvoriaTest {
-protected:
+ protected:
   void SetUp() override
   {
     CalvoriaTest::SetUp();
@@ -91,7 +90,8 @@ TEST_F(BroadcastTest, BroadcastReachesOtherProgramsWithTheSixNumbersAndTheLastRe
   EXPECT_EQ(answer["_hour"], std::to_string(shown.hour));
   EXPECT_EQ(answer["_min"], std::to_string(shown.minute));
   EXPECT_EQ(answer["_sec"], "0");
-  EXPECT_EQ(answer[">time"], std::to_string(LocalTime(shown.year, shown.month, shown.day, shown.hour, shown.minute)));
+  EXPECT_EQ(answer[">time"],
+            std::to_string(LocalTime(shown.year, shown.month, shown.day, shown.hour, shown.minute)));
   EXPECT_EQ(answer["_TargetMsg"], "7");
   EXPECT_EQ(answer["_TargetWin"], std::to_string(0xabc0));
 

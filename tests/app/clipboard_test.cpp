@@ -1,9 +1,9 @@
 // "Clip": the panel's date and time on the clipboard as plain text, hours of the day in both modes.
 
-#include "AppTestKit.h"
-
 #include <Clipboard.h>
 #include <TypeConstants.h>
+
+#include "AppTestKit.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ std::string ClipboardText(type_code* typeFound = nullptr)
   const void* data = nullptr;
   ssize_t size = 0;
   type_code type = 0;
-  if (be_clipboard->Data()->GetInfo("text/plain", &type) == B_OK
-    && be_clipboard->Data()->FindData("text/plain", type, &data, &size) == B_OK)
+  if (be_clipboard->Data()->GetInfo("text/plain", &type) == B_OK &&
+      be_clipboard->Data()->FindData("text/plain", type, &data, &size) == B_OK)
     text.assign(static_cast<const char*>(data), size);
   if (typeFound != nullptr)
     *typeFound = type;
@@ -49,15 +49,16 @@ TEST_P(ClipButton, PutsExactlyTheDateAndTimeOnTheClipboard)
   EXPECT_EQ(type, static_cast<type_code>(B_MIME_TYPE));
 }
 
-INSTANTIATE_TEST_SUITE_P(Times, ClipButton, ::testing::Values(
-  ClipCase{false, 9, 5, "2024/03/07 09:05"},
-  ClipCase{true, 21, 5, "2024/03/07 21:05"},   // 9 PM
-  ClipCase{true, 12, 30, "2024/03/07 12:30"},  // 12 PM
-  ClipCase{true, 0, 30, "2024/03/07 00:30"},   // 12 AM
-  ClipCase{false, 23, 59, "2024/03/07 23:59"}),
-  [](const ::testing::TestParamInfo<ClipCase>& info) {
-    return std::string(info.param.amPm ? "AmPm_" : "H24_") + std::to_string(info.param.hour);
-  });
+INSTANTIATE_TEST_SUITE_P(Times, ClipButton,
+                         ::testing::Values(ClipCase{false, 9, 5, "2024/03/07 09:05"},
+                                           ClipCase{true, 21, 5, "2024/03/07 21:05"},   // 9 PM
+                                           ClipCase{true, 12, 30, "2024/03/07 12:30"},  // 12 PM
+                                           ClipCase{true, 0, 30, "2024/03/07 00:30"},   // 12 AM
+                                           ClipCase{false, 23, 59, "2024/03/07 23:59"}),
+                         [](const ::testing::TestParamInfo<ClipCase>& info) {
+                           return std::string(info.param.amPm ? "AmPm_" : "H24_") +
+                                  std::to_string(info.param.hour);
+                         });
 
 TEST_F(CalvoriaTest, ClipReplacesWhatTheClipboardHeld)
 {

@@ -2,38 +2,37 @@
 // file, About, the language change, quitting, and what the application and the window do with
 // codes they do not handle.
 
-#include "AppTestKit.h"
-
-#include "DayView.h"
-#include "DoError.h"
-
 #include <Node.h>
 #include <TypeConstants.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <fstream>
-#include <sys/stat.h>
+
+#include "AppTestKit.h"
+#include "DayView.h"
+#include "DoError.h"
 
 namespace {
 
 const char* kThreeKinds =
-  "[HD][2024/12/24][Christmas Eve][deDE]\n"
-  "[HD][2024/12/25][Christmas Day][enUS]\n"
-  "[HD][ever/03/07][Anna's birthday][user]\n";
+    "[HD][2024/12/24][Christmas Eve][deDE]\n"
+    "[HD][2024/12/25][Christmas Day][enUS]\n"
+    "[HD][ever/03/07][Anna's birthday][user]\n";
 
 const char* kMoreKinds =
-  "[HD][2024/12/24][Christmas Eve][deDE]\n"
-  "[ED][New Year][deDE frFR itIT][00000101]\n"
-  "[HD][2024/12/25][Christmas Day][enUS]\n"
-  "[HD][2024/07/04][Independence Day][enUS]\n"
-  "[HD][ever/03/07][Anna's birthday][user]\n"
-  "[HD][2024/12/31][Bridge day][wfre]\n";
+    "[HD][2024/12/24][Christmas Eve][deDE]\n"
+    "[ED][New Year][deDE frFR itIT][00000101]\n"
+    "[HD][2024/12/25][Christmas Day][enUS]\n"
+    "[HD][2024/07/04][Independence Day][enUS]\n"
+    "[HD][ever/03/07][Anna's birthday][user]\n"
+    "[HD][2024/12/31][Bridge day][wfre]\n";
 
 }  // namespace
 
 // A stand-in for xdg-open early on PATH that writes its arguments, one per line, into a file.
 class FileManagerStandIn {
-public:
+ public:
   explicit FileManagerStandIn(const TestHome& home) : fLog(home.Path() + "/xdg-open.args")
   {
     std::string bin = home.Path() + "/bin";
@@ -54,12 +53,11 @@ public:
     if (!WaitFor([this] { return std::filesystem::exists(fLog); }))
       return arguments;
     std::ifstream in(fLog);
-    for (std::string line; std::getline(in, line);)
-      arguments.push_back(line);
+    for (std::string line; std::getline(in, line);) arguments.push_back(line);
     return arguments;
   }
 
-private:
+ private:
   std::string fLog;
   std::string fOldPath;
 };
@@ -108,13 +106,15 @@ TEST_P(MarkDayToggle, ChoosingTheItemTwiceSwitchesTheKindOffAndOnAndSavesEachTim
   EXPECT_EQ(StoredBool(c.key), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, MarkDayToggle, ::testing::Values(
-  ToggleCase{'sGmd', &Prefs::days_global, "days_global"},
-  ToggleCase{'sLmd', &Prefs::days_local, "days_local"},
-  ToggleCase{'sUmd', &Prefs::days_user, "days_user"},
-  ToggleCase{'sEmd', &Prefs::days_event, "days_event"},
-  ToggleCase{'sWmd', &Prefs::days_workfree, "days_workfree"}),
-  [](const ::testing::TestParamInfo<ToggleCase>& info) { return std::string(info.param.key); });
+INSTANTIATE_TEST_SUITE_P(Kinds, MarkDayToggle,
+                         ::testing::Values(ToggleCase{'sGmd', &Prefs::days_global, "days_global"},
+                                           ToggleCase{'sLmd', &Prefs::days_local, "days_local"},
+                                           ToggleCase{'sUmd', &Prefs::days_user, "days_user"},
+                                           ToggleCase{'sEmd', &Prefs::days_event, "days_event"},
+                                           ToggleCase{'sWmd', &Prefs::days_workfree, "days_workfree"}),
+                         [](const ::testing::TestParamInfo<ToggleCase>& info) {
+                           return std::string(info.param.key);
+                         });
 
 TEST_F(CalvoriaTest, TurningGlobalsOffTakesTheirMarkFromTheDayCells)
 {
@@ -300,17 +300,17 @@ TEST_F(CalvoriaTest, UnhandledCodesAreTracedAndChangeNothing)
     uint32 code;
     const char* trace;  // nullptr: no output at all
   } cases[] = {
-    {true, 'MENU', "CLV_App#"},
-    {true, 'kzCL', nullptr},
-    {true, 'vEve', nullptr},
-    {true, B_MOUSE_DOWN, nullptr},
-    {true, 'AREL', nullptr},
-    {true, '_EST', nullptr},  // an answer (no "_ask"): dropped without a trace
-    {true, 'RFID', nullptr},  // handed to the window, which ignores it
-    {false, 'XYZW', "CLV_Window::MessageReceived\n"},
-    {false, 'DATA', "BMessage('DATA')"},
-    {false, 'RFID', nullptr},
-    {false, 'TICK', nullptr},
+      {true, 'MENU', "CLV_App#"},
+      {true, 'kzCL', nullptr},
+      {true, 'vEve', nullptr},
+      {true, B_MOUSE_DOWN, nullptr},
+      {true, 'AREL', nullptr},
+      {true, '_EST', nullptr},  // an answer (no "_ask"): dropped without a trace
+      {true, 'RFID', nullptr},  // handed to the window, which ignores it
+      {false, 'XYZW', "CLV_Window::MessageReceived\n"},
+      {false, 'DATA', "BMessage('DATA')"},
+      {false, 'RFID', nullptr},
+      {false, 'TICK', nullptr},
   };
   for (const Case& c : cases) {
     BMessage message(c.code);

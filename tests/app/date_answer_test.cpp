@@ -1,17 +1,15 @@
 // The answer messages on their own: fields per kind and in order, the kept request's target
 // fields, the time value, and the clipboard text.
 
-#include "DateAnswer.h"
-
-#include "TimeZoneGuard.h"
-
 #include <Message.h>
 #include <TypeConstants.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "DateAnswer.h"
+#include "TimeZoneGuard.h"
 
 namespace {
 
@@ -20,8 +18,7 @@ std::vector<std::string> Names(const BMessage& message)
   std::vector<std::string> names;
   const char* name = nullptr;
   type_code type = 0;
-  for (int32 i = 0; message.GetInfo(B_ANY_TYPE, i, &name, &type) == B_OK; i++)
-    names.emplace_back(name);
+  for (int32 i = 0; message.GetInfo(B_ANY_TYPE, i, &name, &type) == B_OK; i++) names.emplace_back(name);
   return names;
 }
 
@@ -50,13 +47,19 @@ TEST_P(AnswerKinds, FieldsAndStateOfTheKind)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, AnswerKinds, ::testing::Values(
-  KindCase{1, "send", {">time", ">target", ">stype", ">state"}},
-  KindCase{0, "cancel", {">time", ">target", ">stype", ">state", "_resetPtr"}},
-  KindCase{-1, "2all", {">time", "_year", "_month", "_day", "_hour", "_min", "_sec", ">target",
-    ">stype", ">state"}},
-  KindCase{5, "send", {">time", ">target", ">stype", ">state"}}),  // an unknown kind goes as an answer
-  [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.state) + "_" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AnswerKinds,
+    ::testing::Values(
+        KindCase{1, "send", {">time", ">target", ">stype", ">state"}},
+        KindCase{0, "cancel", {">time", ">target", ">stype", ">state", "_resetPtr"}},
+        KindCase{
+            -1,
+            "2all",
+            {">time", "_year", "_month", "_day", "_hour", "_min", "_sec", ">target", ">stype", ">state"}},
+        KindCase{5, "send", {">time", ">target", ">stype", ">state"}}),  // an unknown kind goes as an answer
+    [](const ::testing::TestParamInfo<KindCase>& info) {
+      return std::string(info.param.state) + "_" + std::to_string(info.index);
+    });
 
 TEST(DateAnswer, CancelCarriesTheRequestersPointerAndNoneOfThePanelsValues)
 {

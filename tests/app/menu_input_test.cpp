@@ -1,9 +1,9 @@
 // The menu and the view modes reached as a user reaches them: a click on the menu field and on
 // an item of the opened menu, the command-key shortcut, Page Up and Page Down in a panel field.
 
-#include "AppTestKit.h"
-
 #include <InterfaceDefs.h>
+
+#include "AppTestKit.h"
 
 namespace {
 
@@ -11,14 +11,16 @@ namespace {
 BWindow* OpenMenuWindow()
 {
   BWindow* found = nullptr;
-  WaitFor([&found] {
-    BPrivate::testing::WaitAllIdle();
-    for (const BPrivate::testing::WindowInfo& info : BPrivate::testing::Windows()) {
-      if (!info.hidden && info.look == B_NO_BORDER_WINDOW_LOOK)
-        found = info.window;
-    }
-    return found != nullptr;
-  }, 3000);
+  WaitFor(
+      [&found] {
+        BPrivate::testing::WaitAllIdle();
+        for (const BPrivate::testing::WindowInfo& info : BPrivate::testing::Windows()) {
+          if (!info.hidden && info.look == B_NO_BORDER_WINDOW_LOOK)
+            found = info.window;
+        }
+        return found != nullptr;
+      },
+      3000);
   return found;
 }
 

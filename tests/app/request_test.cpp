@@ -1,11 +1,10 @@
 // Serving date requests: taking one over, the preset panel, the three kinds of answer with
 // their fields in order, one request overriding another, and the state after each answer.
 
-#include "AppTestKit.h"
-
-#include "TimeZoneGuard.h"
-
 #include <TypeConstants.h>
+
+#include "AppTestKit.h"
+#include "TimeZoneGuard.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ void* Pointer(const BMessage& message, const char* name)
 }  // namespace
 
 class RequestTest : public CalvoriaTest {
-protected:
+ protected:
   void SetUp() override
   {
     CalvoriaTest::SetUp();
@@ -75,7 +74,8 @@ TEST_F(RequestTest, RequestWithOnlyAskPresetsTheStartOfTheEpochInLocalTime)
 
   ShownDate shown = Shown();
   EXPECT_EQ(std::make_tuple(shown.year, shown.month, shown.day, shown.hour, shown.minute),
-    std::make_tuple(1970, 1, 1, 1, 0)) << "00:00 UTC is 01:00 in the zone";
+            std::make_tuple(1970, 1, 1, 1, 0))
+      << "00:00 UTC is 01:00 in the zone";
   EXPECT_EQ(ButtonLabel("done"), "> OK");
   EXPECT_TRUE(ButtonEnabled("done"));
   EXPECT_TRUE(ButtonEnabled("cancel"));
@@ -115,7 +115,7 @@ TEST_F(RequestTest, PresetFromARequestLeavesTheReferenceDateAndActivatesTheWindo
   PendingAt(2023, 6, 15, 8, 30);
   ShownDate shown = Shown();
   EXPECT_EQ(std::make_tuple(shown.year, shown.month, shown.day, shown.hour, shown.minute),
-    std::make_tuple(2023, 6, 15, 8, 30));
+            std::make_tuple(2023, 6, 15, 8, 30));
   EXPECT_EQ(STMarkups::aMarkupsZgr->TodayKey(), todayKey);
   WindowLock lock(fWindow);
   EXPECT_TRUE(fWindow->IsActive());
@@ -130,9 +130,10 @@ TEST_F(RequestTest, ConfirmingAnswersTheRequesterWithTheFieldsInOrder)
   BMessage answer = client->At(0);
   EXPECT_EQ(answer.what, static_cast<uint32>('_EST'));
   EXPECT_FALSE(answer.HasBool("_ask"));
-  std::vector<std::pair<std::string, type_code>> expected = {
-    {">time", B_INT64_TYPE}, {">target", B_MESSENGER_TYPE}, {">stype", B_INT32_TYPE},
-    {">state", B_STRING_TYPE}};
+  std::vector<std::pair<std::string, type_code>> expected = {{">time", B_INT64_TYPE},
+                                                             {">target", B_MESSENGER_TYPE},
+                                                             {">stype", B_INT32_TYPE},
+                                                             {">state", B_STRING_TYPE}};
   EXPECT_EQ(Fields(answer), expected);
   EXPECT_EQ(answer.GetInt64(">time", 0), static_cast<int64>(LocalTime(2024, 2, 29, 13, 5)));
   EXPECT_EQ(answer.GetInt32(">stype", 9), 1);
@@ -169,7 +170,7 @@ TEST_F(RequestTest, ConfirmingInAmPmModeAnswersTheHourOfTheDay)
     Press("done");
     ASSERT_TRUE(client->WaitForCount(1));
     EXPECT_EQ(client->At(0).GetInt64(">time", 0), static_cast<int64>(LocalTime(2024, 2, 10, c.hour, 5)))
-      << "answer for " << c.hour << ":05";
+        << "answer for " << c.hour << ":05";
   }
 }
 
@@ -186,10 +187,10 @@ TEST_F(RequestTest, BroadcastCarriesTheSixNumbersAndReachesAPendingRequester)
   ASSERT_TRUE(client->WaitForCount(1));
   BMessage answer = client->At(0);
   std::vector<std::pair<std::string, type_code>> expected = {
-    {">time", B_INT64_TYPE}, {"_year", B_INT32_TYPE}, {"_month", B_INT32_TYPE},
-    {"_day", B_INT32_TYPE}, {"_hour", B_INT32_TYPE}, {"_min", B_INT32_TYPE},
-    {"_sec", B_INT32_TYPE}, {">target", B_MESSENGER_TYPE}, {">stype", B_INT32_TYPE},
-    {">state", B_STRING_TYPE}};
+      {">time", B_INT64_TYPE},  {"_year", B_INT32_TYPE},       {"_month", B_INT32_TYPE},
+      {"_day", B_INT32_TYPE},   {"_hour", B_INT32_TYPE},       {"_min", B_INT32_TYPE},
+      {"_sec", B_INT32_TYPE},   {">target", B_MESSENGER_TYPE}, {">stype", B_INT32_TYPE},
+      {">state", B_STRING_TYPE}};
   EXPECT_EQ(Fields(answer), expected);
   EXPECT_EQ(answer.GetInt32("_year", 0), 2024);
   EXPECT_EQ(answer.GetInt32("_month", 0), 2);
@@ -211,9 +212,11 @@ TEST_F(RequestTest, CancelReturnsTheRequestersPointer)
   Press("cancel");
   ASSERT_TRUE(client->WaitForCount(1));
   BMessage answer = client->At(0);
-  std::vector<std::pair<std::string, type_code>> expected = {
-    {">time", B_INT64_TYPE}, {">target", B_MESSENGER_TYPE}, {">stype", B_INT32_TYPE},
-    {">state", B_STRING_TYPE}, {"_resetPtr", B_POINTER_TYPE}};
+  std::vector<std::pair<std::string, type_code>> expected = {{">time", B_INT64_TYPE},
+                                                             {">target", B_MESSENGER_TYPE},
+                                                             {">stype", B_INT32_TYPE},
+                                                             {">state", B_STRING_TYPE},
+                                                             {"_resetPtr", B_POINTER_TYPE}};
   EXPECT_EQ(Fields(answer), expected);
   EXPECT_EQ(answer.GetInt32(">stype", 9), 0);
   EXPECT_STREQ(answer.GetString(">state", ""), "cancel");
@@ -237,7 +240,7 @@ TEST_F(RequestTest, SecondRequestCancelsTheFirstAndOnlyTheSecondIsAnswered)
   EXPECT_EQ(Pointer(first->At(0), "_resetPtr"), reinterpret_cast<void*>(0x1111));
   ShownDate shown = Shown();
   EXPECT_EQ(std::make_tuple(shown.year, shown.month, shown.day), std::make_tuple(2023, 6, 15))
-    << "the panel ends preset from the second request";
+      << "the panel ends preset from the second request";
   EXPECT_EQ(ButtonLabel("done"), "> second");
 
   Press("done");
@@ -259,8 +262,8 @@ TEST_F(RequestTest, TargetFieldsOfTheRequestTravelInEveryAnswer)
   ASSERT_TRUE(client->WaitForCount(1));
   BMessage answer = client->At(0);
   std::vector<std::pair<std::string, type_code>> expected = {
-    {">time", B_INT64_TYPE}, {"_TargetWin", B_POINTER_TYPE}, {"_TargetMsg", B_INT32_TYPE},
-    {">target", B_MESSENGER_TYPE}, {">stype", B_INT32_TYPE}, {">state", B_STRING_TYPE}};
+      {">time", B_INT64_TYPE},       {"_TargetWin", B_POINTER_TYPE}, {"_TargetMsg", B_INT32_TYPE},
+      {">target", B_MESSENGER_TYPE}, {">stype", B_INT32_TYPE},       {">state", B_STRING_TYPE}};
   EXPECT_EQ(Fields(answer), expected);
   EXPECT_EQ(Pointer(answer, "_TargetWin"), reinterpret_cast<void*>(0xabc0));
   EXPECT_EQ(answer.GetInt32("_TargetMsg", 0), 7);

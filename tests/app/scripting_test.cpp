@@ -2,13 +2,16 @@
 // script on the bus) works it: menu items chosen by label, buttons invoked, fields set, and
 // labels, marks, enabled and hidden states and frames read back.
 
-#include "AppTestKit.h"
-
 #include <AppDefs.h>
+
+#include "AppTestKit.h"
 
 namespace {
 
-int32 Error(const BMessage& reply) { return reply.GetInt32("error", B_OK); }
+int32 Error(const BMessage& reply)
+{
+  return reply.GetInt32("error", B_OK);
+}
 
 BMessage Int32Data(int32 value)
 {
@@ -53,7 +56,7 @@ TEST_F(CalvoriaTest, RequestAnsweredThroughScriptedButtons)
   Ask(client, request);
 
   EXPECT_STREQ(Script(B_GET_PROPERTY, {{"Label", nullptr}, {"View", "done"}}).GetString("result", ""),
-    "> AskAlmer");
+               "> AskAlmer");
   EXPECT_FALSE(Script(B_GET_PROPERTY, {{"Enabled", nullptr}, {"View", "bcast"}}).GetBool("result", true));
   EXPECT_EQ(Script(B_GET_PROPERTY, {{"Value", nullptr}, {"View", "day"}}).GetInt32("result", 0), 29);
 

@@ -1,15 +1,14 @@
 // Single launch: a second start of the program while it runs on the session bus hands over to
 // the running one and ends with status 0, without a window of its own.
 
-#include "AppTestKit.h"
-
-#include "PrivateBus.h"
-
 #include <LaunchProgram.h>
 
 #include <csignal>
 #include <fstream>
 #include <sstream>
+
+#include "AppTestKit.h"
+#include "PrivateBus.h"
 
 namespace {
 
@@ -48,7 +47,7 @@ TEST_F(CalvoriaTest, SecondStartHandsOverAndEndsWithStatusZero)
   ASSERT_TRUE(ended) << "the second start did not end: " << FileText(output);
   EXPECT_EQ(FileText(output + ".status"), "0\n") << FileText(output);
   EXPECT_EQ(FileText(output).find("-- StartUp --"), std::string::npos)
-    << "the second start built a window: " << FileText(output);
+      << "the second start built a window: " << FileText(output);
 
   // The first one runs on, with its one window.
   Sync();

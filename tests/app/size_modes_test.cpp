@@ -73,14 +73,14 @@ TEST_P(MonthsAroundThePanel, ThreeMonthsAroundThePanelsMonth)
   EXPECT_EQ(DayShown("tMon"), c.day);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dates, MonthsAroundThePanel, ::testing::Values(
-  MonthsCase{2024, 12, 5, {11, 2024}, {12, 2024}, {1, 2025}},
-  MonthsCase{2025, 1, 10, {12, 2024}, {1, 2025}, {2, 2025}},
-  MonthsCase{2024, 6, 30, {5, 2024}, {6, 2024}, {7, 2024}}),
-  [](const ::testing::TestParamInfo<MonthsCase>& info) {
-    return std::to_string(info.param.year) + "_" + std::to_string(info.param.month) + "_"
-      + std::to_string(info.param.day);
-  });
+INSTANTIATE_TEST_SUITE_P(Dates, MonthsAroundThePanel,
+                         ::testing::Values(MonthsCase{2024, 12, 5, {11, 2024}, {12, 2024}, {1, 2025}},
+                                           MonthsCase{2025, 1, 10, {12, 2024}, {1, 2025}, {2, 2025}},
+                                           MonthsCase{2024, 6, 30, {5, 2024}, {6, 2024}, {7, 2024}}),
+                         [](const ::testing::TestParamInfo<MonthsCase>& info) {
+                           return std::to_string(info.param.year) + "_" + std::to_string(info.param.month) +
+                                  "_" + std::to_string(info.param.day);
+                         });
 
 TEST_F(CalvoriaTest, MovingTheWindowStoresItsFrameAtOnceAndARestartFindsIt)
 {

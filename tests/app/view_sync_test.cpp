@@ -1,12 +1,11 @@
 // Panel, month views and clock in step: a picked day, a clock time, the focus switching the
 // middle month for the clock, and the checks on values that come from outside the panel.
 
-#include "AppTestKit.h"
+#include <cmath>
 
+#include "AppTestKit.h"
 #include "ClockGeometry.h"
 #include "DayView.h"
-
-#include <cmath>
 
 namespace {
 
@@ -31,7 +30,7 @@ BMessage ClockTime(int32 hour, int32 minute, int32 part)
 }  // namespace
 
 class ExpandedCalvoria : public CalvoriaTest {
-protected:
+ protected:
   // Expanded with three months, the panel preset by a pending request.
   void StartAt(int year, int month, int day, int hour = 10, int minute = 30, bool amPm = false)
   {
@@ -139,17 +138,17 @@ TEST_P(ClockTimeToPanel, HourFromTheClockInTheConventionOfTheMode)
   EXPECT_EQ(Clock()->fHourValue, c.shownHour) << "the clock shows the panel's new value";
 }
 
-INSTANTIATE_TEST_SUITE_P(Hours, ClockTimeToPanel, ::testing::Values(
-  ClockCase{true, 15, 2, 3, 2, 2},
-  ClockCase{false, 15, 2, 15, 1, 2},
-  ClockCase{true, 12, 2, 12, 2, 2},  // 12 PM is noon
-  ClockCase{true, 0, 2, 12, 1, 1},   // 12 AM is midnight
-  ClockCase{false, 0, 2, 0, 1, 1},
-  ClockCase{true, 9, 2, 9, 1, 1},
-  ClockCase{false, 30, 2, 11, 1, 1}),  // an impossible hour becomes 11
-  [](const ::testing::TestParamInfo<ClockCase>& info) {
-    return std::string(info.param.amPm ? "AmPm" : "H24") + "_" + std::to_string(info.param.hour);
-  });
+INSTANTIATE_TEST_SUITE_P(Hours, ClockTimeToPanel,
+                         ::testing::Values(ClockCase{true, 15, 2, 3, 2, 2}, ClockCase{false, 15, 2, 15, 1, 2},
+                                           ClockCase{true, 12, 2, 12, 2, 2},  // 12 PM is noon
+                                           ClockCase{true, 0, 2, 12, 1, 1},   // 12 AM is midnight
+                                           ClockCase{false, 0, 2, 0, 1, 1}, ClockCase{true, 9, 2, 9, 1, 1},
+                                           ClockCase{false, 30, 2, 11, 1,
+                                                     1}),  // an impossible hour becomes 11
+                         [](const ::testing::TestParamInfo<ClockCase>& info) {
+                           return std::string(info.param.amPm ? "AmPm" : "H24") + "_" +
+                                  std::to_string(info.param.hour);
+                         });
 
 TEST_F(ExpandedCalvoria, MinuteFromTheClockAndItsCheck)
 {
@@ -199,7 +198,8 @@ TEST_F(ExpandedCalvoria, AfternoonPanelHourKeepsTheClockInTheAfternoonAcrossTheM
 }
 
 // A real click on the dial: the clock reports to the application, which hands the time on.
-class DialClick : public ExpandedCalvoria, public ::testing::WithParamInterface<std::tuple<bool, int32, int32, int32>> {};
+class DialClick : public ExpandedCalvoria,
+                  public ::testing::WithParamInterface<std::tuple<bool, int32, int32, int32>> {};
 
 TEST_P(DialClick, ClickedHourReachesThePanel)
 {
@@ -236,14 +236,14 @@ TEST_P(DialClick, ClickedHourReachesThePanel)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Hours, DialClick, ::testing::Values(
-  std::make_tuple(false, 15, 15, 1), std::make_tuple(false, 4, 4, 1),
-  std::make_tuple(true, 15, 3, 2), std::make_tuple(true, 12, 12, 2),
-  std::make_tuple(true, 0, 12, 1)),
-  [](const ::testing::TestParamInfo<std::tuple<bool, int32, int32, int32>>& info) {
-    return std::string(std::get<0>(info.param) ? "AmPm" : "H24") + "_"
-      + std::to_string(std::get<1>(info.param));
-  });
+INSTANTIATE_TEST_SUITE_P(Hours, DialClick,
+                         ::testing::Values(std::make_tuple(false, 15, 15, 1), std::make_tuple(false, 4, 4, 1),
+                                           std::make_tuple(true, 15, 3, 2), std::make_tuple(true, 12, 12, 2),
+                                           std::make_tuple(true, 0, 12, 1)),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, int32, int32, int32>>& info) {
+                           return std::string(std::get<0>(info.param) ? "AmPm" : "H24") + "_" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
 
 namespace {
 

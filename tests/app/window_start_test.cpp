@@ -1,25 +1,25 @@
 // The window as the program starts: the frame, the look, the views and the whole menu.
 
-#include "AppTestKit.h"
-
 #include <AppDefs.h>
 
 #include <set>
 
+#include "AppTestKit.h"
+
 namespace {
 
 const char* kMarkDays =
-  "[HD][2024/12/24][Christmas Eve][deDE]\n"
-  "[HD][2024/12/25][Christmas Day][enUS]\n"
-  "[HD][ever/03/07][Anna's birthday][user]\n"
-  "[HD][2024/12/31][Bridge day][wfre]\n"
-  "[ED][New Year][deDE frFR][00000101]\n";
+    "[HD][2024/12/24][Christmas Eve][deDE]\n"
+    "[HD][2024/12/25][Christmas Day][enUS]\n"
+    "[HD][ever/03/07][Anna's birthday][user]\n"
+    "[HD][2024/12/31][Bridge day][wfre]\n"
+    "[ED][New Year][deDE frFR][00000101]\n";
 
 struct ItemSpec {
   const char* label;  // nullptr: a separator
   char shortcut;
-  uint32 what;        // 0: a submenu
-  int32 menuId;       // "m_id" of a 'MENU' item, else -1
+  uint32 what;   // 0: a submenu
+  int32 menuId;  // "m_id" of a 'MENU' item, else -1
 };
 
 void ExpectItems(BMenu* menu, const std::vector<ItemSpec>& expected, const char* menuName)
@@ -84,12 +84,13 @@ TEST_F(CalvoriaTest, FirstStartIsCompactAtTheDefaultFrame)
   struct tm first, last;
   localtime_r(&before, &first);
   localtime_r(&after, &last);
-  bool matchesFirst = shown.year == first.tm_year + 1900 && shown.month == first.tm_mon + 1
-    && shown.day == first.tm_mday && shown.hour == first.tm_hour && shown.minute == first.tm_min;
-  bool matchesLast = shown.year == last.tm_year + 1900 && shown.month == last.tm_mon + 1
-    && shown.day == last.tm_mday && shown.hour == last.tm_hour && shown.minute == last.tm_min;
-  EXPECT_TRUE(matchesFirst || matchesLast) << shown.year << "/" << shown.month << "/" << shown.day
-    << " " << shown.hour << ":" << shown.minute;
+  bool matchesFirst = shown.year == first.tm_year + 1900 && shown.month == first.tm_mon + 1 &&
+                      shown.day == first.tm_mday && shown.hour == first.tm_hour &&
+                      shown.minute == first.tm_min;
+  bool matchesLast = shown.year == last.tm_year + 1900 && shown.month == last.tm_mon + 1 &&
+                     shown.day == last.tm_mday && shown.hour == last.tm_hour && shown.minute == last.tm_min;
+  EXPECT_TRUE(matchesFirst || matchesLast)
+      << shown.year << "/" << shown.month << "/" << shown.day << " " << shown.hour << ":" << shown.minute;
   EXPECT_FALSE(shown.amMode);
 
   // No request waits: only "Broadcast" can be pressed.
@@ -117,44 +118,50 @@ TEST_F(CalvoriaTest, MenuHoldsEveryItemWithItsShortcutAndMessage)
   WindowLock lock(fWindow);
   BMenu* menu = MainMenu();
   ASSERT_NE(menu, nullptr);
-  ExpectItems(menu, {
-    {"WindowTab", 'D', 'MENU', 2},
-    {"Expand View", 'E', 'MENU', 1},
-    {"Triple-Preview", 'V', 'MENU', 0},
-    {"AM/PM", 'T', 'MENU', 5},
-    {" Today-Now ", 'N', 'MENU', 7},
-    {nullptr, 0, 0, -1},
-    {"MarkDays", 0, 0, -1},
-    {nullptr, 0, 0, -1},
-    {"HTML-View", 0, 0, -1},
-    {nullptr, 0, 0, -1},
-    {"Language", 0, 0, -1},
-    {nullptr, 0, 0, -1},
-    {"About", 0, B_ABOUT_REQUESTED, -1},
-    {nullptr, 0, 0, -1},
-    {"Quit", 'Q', 'MENU', 10},
-  }, "main");
+  ExpectItems(menu,
+              {
+                  {"WindowTab", 'D', 'MENU', 2},
+                  {"Expand View", 'E', 'MENU', 1},
+                  {"Triple-Preview", 'V', 'MENU', 0},
+                  {"AM/PM", 'T', 'MENU', 5},
+                  {" Today-Now ", 'N', 'MENU', 7},
+                  {nullptr, 0, 0, -1},
+                  {"MarkDays", 0, 0, -1},
+                  {nullptr, 0, 0, -1},
+                  {"HTML-View", 0, 0, -1},
+                  {nullptr, 0, 0, -1},
+                  {"Language", 0, 0, -1},
+                  {nullptr, 0, 0, -1},
+                  {"About", 0, B_ABOUT_REQUESTED, -1},
+                  {nullptr, 0, 0, -1},
+                  {"Quit", 'Q', 'MENU', 10},
+              },
+              "main");
 
-  ExpectItems(menu->ItemAt(6)->Submenu(), {
-    {" 3 Globals", 'G', 'sGmd', -1},
-    {" 1 Locals", 'L', 'sLmd', -1},
-    {" 1 Users", 'U', 'sUmd', -1},
-    {" 0 vEvents", 'Z', 'sEmd', -1},
-    {" 1 Workfree", 'W', 'sWmd', -1},
-    {nullptr, 0, 0, -1},
-    {"Open MarkDays-File", 'O', 'oMDf', -1},
-    {"Reload MarkDays", 'R', 'rMDf', -1},
-  }, "MarkDays");
+  ExpectItems(menu->ItemAt(6)->Submenu(),
+              {
+                  {" 3 Globals", 'G', 'sGmd', -1},
+                  {" 1 Locals", 'L', 'sLmd', -1},
+                  {" 1 Users", 'U', 'sUmd', -1},
+                  {" 0 vEvents", 'Z', 'sEmd', -1},
+                  {" 1 Workfree", 'W', 'sWmd', -1},
+                  {nullptr, 0, 0, -1},
+                  {"Open MarkDays-File", 'O', 'oMDf', -1},
+                  {"Reload MarkDays", 'R', 'rMDf', -1},
+              },
+              "MarkDays");
   BMenu* markDays = menu->ItemAt(6)->Submenu();
   for (int32 i = 0; i < 5; i++)
     EXPECT_TRUE(markDays->ItemAt(i)->IsMarked()) << "every kind is shown at first: " << i;
   EXPECT_FALSE(markDays->ItemAt(3)->IsEnabled()) << "no events folder";
 
-  ExpectItems(menu->ItemAt(8)->Submenu(), {
-    {"1M Page", '1', 'sN1C', -1},
-    {"2Row Page", '2', 'sN2C', -1},
-    {"3Row Page", '3', 'sN3C', -1},
-  }, "HTML-View");
+  ExpectItems(menu->ItemAt(8)->Submenu(),
+              {
+                  {"1M Page", '1', 'sN1C', -1},
+                  {"2Row Page", '2', 'sN2C', -1},
+                  {"3Row Page", '3', 'sN3C', -1},
+              },
+              "HTML-View");
 
   // The shipped dictionaries lie beside the program: one item each, then "-default", marked.
   BMenu* languages = menu->ItemAt(10)->Submenu();
@@ -222,8 +229,8 @@ TEST_P(HtmlModeMarks, OneItemMarkedByTheStoredMode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, HtmlModeMarks,
-  ::testing::Values(std::make_pair(0, 0), std::make_pair(1, 0), std::make_pair(2, 1),
-    std::make_pair(3, 2), std::make_pair(4, -1)),
-  [](const ::testing::TestParamInfo<std::pair<int32, int>>& info) {
-    return "html_modus_" + std::to_string(info.param.first);
-  });
+                         ::testing::Values(std::make_pair(0, 0), std::make_pair(1, 0), std::make_pair(2, 1),
+                                           std::make_pair(3, 2), std::make_pair(4, -1)),
+                         [](const ::testing::TestParamInfo<std::pair<int32, int>>& info) {
+                           return "html_modus_" + std::to_string(info.param.first);
+                         });

@@ -1,11 +1,5 @@
 #include "CalendarFixture.h"
 
-#include "KZLabel.h"
-#include "Labels.h"
-#include "MonView.h"
-#include "Prefs.h"
-#include "STMarkups.h"
-
 #include <Bitmap.h>
 #include <BitmapStream.h>
 #include <File.h>
@@ -15,7 +9,14 @@
 #include <map>
 #include <tuple>
 
-CalendarFixture::CalendarFixture(const std::string& markDays) {
+#include "KZLabel.h"
+#include "Labels.h"
+#include "MonView.h"
+#include "Prefs.h"
+#include "STMarkups.h"
+
+CalendarFixture::CalendarFixture(const std::string& markDays)
+{
   fHome.WriteFile("people/MarkDays", markDays);
   // The window fills the label list before anything asks for a label; so does the fixture.
   KZLabel::getKZLabel("Calvoria")->MirrorList(eLabel);
@@ -23,13 +24,15 @@ CalendarFixture::CalendarFixture(const std::string& markDays) {
   STMarkups::getSTMarkups();
 }
 
-CalendarFixture::~CalendarFixture() {
+CalendarFixture::~CalendarFixture()
+{
   Release();
   STMarkups::getSTMarkups()->DeleteMe();
   Prefs::getSTPrefs()->DeleteMe();
 }
 
-void CalendarFixture::Release() {
+void CalendarFixture::Release()
+{
   if (!fBitmap)
     return;
   fBitmap->RemoveChild(fView);
@@ -40,7 +43,8 @@ void CalendarFixture::Release() {
   fView = nullptr;
 }
 
-MonView* CalendarFixture::Render(long year, int month, int selectedDay, BRect bounds) {
+MonView* CalendarFixture::Render(long year, int month, int selectedDay, BRect bounds)
+{
   Release();
   fBitmap = new BBitmap(bounds, B_BITMAP_CLEAR_TO_WHITE | B_BITMAP_ACCEPTS_VIEWS, B_RGB32);
   fBitmap->Lock();
@@ -49,16 +53,17 @@ MonView* CalendarFixture::Render(long year, int month, int selectedDay, BRect bo
   fView->DrawMonInfo();
   fView->Draw(bounds);
   fView->DrawTable(selectedDay > 0);
-  for (int32 i = 0; i < fView->CountChildren(); i++)
-    fView->ChildAt(i)->Draw(fView->ChildAt(i)->Bounds());
+  for (int32 i = 0; i < fView->CountChildren(); i++) fView->ChildAt(i)->Draw(fView->ChildAt(i)->Bounds());
   return fView;
 }
 
-rgb_color CalendarFixture::PixelAt(int32 x, int32 y) const {
+rgb_color CalendarFixture::PixelAt(int32 x, int32 y) const
+{
   return fBitmap->PixelAt(x, y);
 }
 
-rgb_color CalendarFixture::DominantColor(BRect rect) const {
+rgb_color CalendarFixture::DominantColor(BRect rect) const
+{
   std::map<std::tuple<int, int, int>, int> counts;
   for (int32 y = int32(rect.top); y <= int32(rect.bottom); y++)
     for (int32 x = int32(rect.left); x <= int32(rect.right); x++) {
@@ -75,7 +80,8 @@ rgb_color CalendarFixture::DominantColor(BRect rect) const {
   return make_color(uint8(std::get<0>(best)), uint8(std::get<1>(best)), uint8(std::get<2>(best)));
 }
 
-bool CalendarFixture::Save(const char* name) const {
+bool CalendarFixture::Save(const char* name) const
+{
   const std::string folder = BuildPath("test-output/calendar");
   std::filesystem::create_directories(folder);
   const std::string path = folder + "/" + name;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "TestHome.h"
-
 #include <GraphicsDefs.h>
 #include <Rect.h>
 
 #include <string>
+
+#include "TestHome.h"
 
 class BBitmap;
 class MonView;
@@ -13,7 +13,7 @@ class MonView;
 // A private home with a mark-day file, the settings and the registry made from it, and a
 // month view rendered into an offscreen picture the way the export renders it.
 class CalendarFixture {
-public:
+ public:
   explicit CalendarFixture(const std::string& markDays);
   ~CalendarFixture();
 
@@ -26,7 +26,7 @@ public:
   bool Save(const char* name) const;
   const TestHome& Home() const { return fHome; }
 
-private:
+ private:
   void Release();
 
   TestHome fHome;

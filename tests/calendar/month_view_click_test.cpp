@@ -1,26 +1,25 @@
+#include <AlertTesting.h>
+#include <OS.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include "DayView.h"
 #include "MonView.h"
 #include "Prefs.h"
 #include "ProgramTestKit.h"
 #include "STMarkups.h"
 
-#include <AlertTesting.h>
-#include <OS.h>
-
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
 namespace {
 
 // A month view in a window of its own, with a mark-day file and an application that records
 // the days picked.
 class MonthClicks : public ::testing::Test {
-protected:
-  void SetUp() override {
+ protected:
+  void SetUp() override
+  {
     fHome.WriteFile("people/MarkDays",
-      "[HD][2026/05/14][Dentist at nine][user]\n"
-      "[HD][2026/05/13][-][user]\n");
+                    "[HD][2026/05/14][Dentist at nine][user]\n"
+                    "[HD][2026/05/13][-][user]\n");
     UseDefaultLabels();
     Prefs::getSTPrefs()->HtmModus = 1;
     STMarkups::getSTMarkups();
@@ -37,14 +36,16 @@ protected:
     fWindow->Show();
     BPrivate::testing::WaitIdle(fWindow);
   }
-  void TearDown() override {
+  void TearDown() override
+  {
     fWindow->Lock();
     fWindow->Quit();
     STMarkups::getSTMarkups()->DeleteMe();
     Prefs::getSTPrefs()->DeleteMe();
   }
 
-  BPoint CenterOf(int day) {
+  BPoint CenterOf(int day)
+  {
     WindowLock lock(fWindow);
     for (int32 i = 0; i < fView->CountChildren(); i++) {
       DayView* cell = fView->DayAt(i);
@@ -56,7 +57,8 @@ protected:
     return BPoint(-1, -1);
   }
   int32 FieldAsked() const { return fWindow->fLog.Last('TDSV').GetInt32("_lfdnr", -1); }
-  bool Exported() const {
+  bool Exported() const
+  {
     struct stat st;
     return stat((fHome.Path() + "/people/AlmerCal/MON202605.htm").c_str(), &st) == 0;
   }
@@ -68,7 +70,8 @@ protected:
 
 }  // namespace
 
-TEST_F(MonthClicks, GridAsksForMonthOrYearFieldByHeight) {
+TEST_F(MonthClicks, GridAsksForMonthOrYearFieldByHeight)
+{
   struct Case {
     float y;
     int32 field;
@@ -81,7 +84,8 @@ TEST_F(MonthClicks, GridAsksForMonthOrYearFieldByHeight) {
   EXPECT_FALSE(Exported());
 }
 
-TEST_F(MonthClicks, PrimaryClickOnADayPicksItAndAsksForTheDayField) {
+TEST_F(MonthClicks, PrimaryClickOnADayPicksItAndAsksForTheDayField)
+{
   ClickAt(fView, CenterOf(21));
   EXPECT_EQ(FieldAsked(), 3);
   ASSERT_TRUE(WaitFor([] { return RecordingApp::Get().fLog.Count('NDAY') == 1; }));
@@ -91,7 +95,8 @@ TEST_F(MonthClicks, PrimaryClickOnADayPicksItAndAsksForTheDayField) {
   EXPECT_EQ(pick.GetInt32("_year", 0), 2026);
 }
 
-TEST_F(MonthClicks, BothButtonsTogetherPickNothingAndExportNothing) {
+TEST_F(MonthClicks, BothButtonsTogetherPickNothingAndExportNothing)
+{
   ClickAt(fView, CenterOf(21), B_PRIMARY_MOUSE_BUTTON | B_SECONDARY_MOUSE_BUTTON);
   EXPECT_EQ(FieldAsked(), 3);
   ClickAt(fView, BPoint(3, 150), B_PRIMARY_MOUSE_BUTTON | B_SECONDARY_MOUSE_BUTTON);
@@ -102,18 +107,20 @@ TEST_F(MonthClicks, BothButtonsTogetherPickNothingAndExportNothing) {
   EXPECT_TRUE(BPrivate::testing::OpenAlerts().empty());
 }
 
-TEST_F(MonthClicks, SecondaryClickOnTheGridExports) {
+TEST_F(MonthClicks, SecondaryClickOnTheGridExports)
+{
   ClickAt(fView, BPoint(3, 150), B_SECONDARY_MOUSE_BUTTON);
   EXPECT_TRUE(Exported());
 }
 
-TEST_F(MonthClicks, SecondaryClickOnAMarkedDayShowsItsMemo) {
+TEST_F(MonthClicks, SecondaryClickOnAMarkedDayShowsItsMemo)
+{
   struct Case {
     int day;
     const char* text;
   } cases[] = {
-    {14, "2026/05/14\nDentist at nine\n"},
-    {13, "2026/05/13\n-\n"},  // a one-character memo still has its date line
+      {14, "2026/05/14\nDentist at nine\n"},
+      {13, "2026/05/13\n-\n"},  // a one-character memo still has its date line
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "day " << c.day);
@@ -130,7 +137,8 @@ TEST_F(MonthClicks, SecondaryClickOnAMarkedDayShowsItsMemo) {
   }
 }
 
-TEST_F(MonthClicks, SecondaryClickOnAPlainDayShowsNoAlert) {
+TEST_F(MonthClicks, SecondaryClickOnAPlainDayShowsNoAlert)
+{
   ClickAt(fView, CenterOf(21), B_SECONDARY_MOUSE_BUTTON);
   snooze(100000);
   EXPECT_TRUE(BPrivate::testing::OpenAlerts().empty());

@@ -1,23 +1,21 @@
-#include "CalendarFixture.h"
+#include <CalendarMath.h>
+#include <InterfaceDefs.h>
+#include <gtest/gtest.h>
 
+#include "CalendarFixture.h"
 #include "DayView.h"
 #include "MonView.h"
 #include "Prefs.h"
 #include "STMarkups.h"
 
-#include <CalendarMath.h>
-#include <InterfaceDefs.h>
-
-#include <gtest/gtest.h>
-
 namespace {
 
 // Marks used across the tests (2026): 1 Aug is a Saturday, 13 May a Wednesday.
 const char* const kMarkDays =
-  "[HD][2026/05/13][Meeting][evnt]\n"        // an event only
-  "[HD][2026/05/14][Dentist][user]\n"        // a user memo
-  "[HD][2026/05/16][Feast][deDE]\n"          // a global mark on a Saturday
-  "[HD][2026/05/20][Town fair][enUS]\n";     // a local mark
+    "[HD][2026/05/13][Meeting][evnt]\n"     // an event only
+    "[HD][2026/05/14][Dentist][user]\n"     // a user memo
+    "[HD][2026/05/16][Feast][deDE]\n"       // a global mark on a Saturday
+    "[HD][2026/05/20][Town fair][enUS]\n";  // a local mark
 
 // Row and column of a cell in the grid, from its frame and the view's geometry.
 struct GridPlace {
@@ -25,14 +23,16 @@ struct GridPlace {
   int column;
 };
 
-GridPlace PlaceOf(const MonView* view, const DayView* cell) {
+GridPlace PlaceOf(const MonView* view, const DayView* cell)
+{
   const float h = view->Bounds().Height() / 9;
   const float w = view->CellWidth();
   BRect f = cell->Frame();
   return {int((f.top - 8) / h + 0.5f), int((f.left - 7) / w + 0.5f)};
 }
 
-DayView* CellOf(MonView* view, int day) {
+DayView* CellOf(MonView* view, int day)
+{
   for (int32 i = 0; i < view->CountChildren(); i++)
     if (view->DayAt(i) && view->DayAt(i)->Day() == day)
       return view->DayAt(i);
@@ -40,13 +40,15 @@ DayView* CellOf(MonView* view, int day) {
 }
 
 // The cell's inner area in the view, away from the border.
-BRect InnerOf(const DayView* cell) {
+BRect InnerOf(const DayView* cell)
+{
   return cell->Frame().InsetByCopy(2, 2);
 }
 
 }  // namespace
 
-TEST(MonthGrid, FirstDayLandsInItsWeekdayColumnAndMonthsSpanTheirRows) {
+TEST(MonthGrid, FirstDayLandsInItsWeekdayColumnAndMonthsSpanTheirRows)
+{
   CalendarFixture fixture("");
   struct Case {
     long year;
@@ -55,11 +57,11 @@ TEST(MonthGrid, FirstDayLandsInItsWeekdayColumnAndMonthsSpanTheirRows) {
     int lastRow;
     int days;
   } cases[] = {
-    {2026, 2, 6, 5, 28},   // begins on a Sunday: last column of row 1
-    {2026, 6, 0, 5, 30},   // begins on a Monday: first column
-    {2027, 2, 0, 4, 28},   // a common February beginning on a Monday fills rows 1-4 exactly
-    {2026, 8, 5, 6, 31},   // 31 days beginning on a Saturday reach row 6
-    {2024, 2, 3, 5, 29},   // leap February
+      {2026, 2, 6, 5, 28},  // begins on a Sunday: last column of row 1
+      {2026, 6, 0, 5, 30},  // begins on a Monday: first column
+      {2027, 2, 0, 4, 28},  // a common February beginning on a Monday fills rows 1-4 exactly
+      {2026, 8, 5, 6, 31},  // 31 days beginning on a Saturday reach row 6
+      {2024, 2, 3, 5, 29},  // leap February
   };
   for (const Case& c : cases) {
     MonView* view = fixture.Render(c.year, c.month, 0);
@@ -72,17 +74,18 @@ TEST(MonthGrid, FirstDayLandsInItsWeekdayColumnAndMonthsSpanTheirRows) {
   }
 }
 
-TEST(MonthGrid, WidthChoosesSevenOrEightColumnsAndWeekNumbers) {
+TEST(MonthGrid, WidthChoosesSevenOrEightColumnsAndWeekNumbers)
+{
   CalendarFixture fixture("");
   const rgb_color menu = ui_color(B_MENU_BACKGROUND_COLOR);
   struct Case {
-    float right;     // the view's width
+    float right;  // the view's width
     float cellWidth;
     bool weekNumbers;
   } cases[] = {
-    {190, (190 - 12) / 7.0f, false},  // 25.4: seven columns
-    {200, (200 - 12) / 8.0f, false},  // 26.9 per seven switches to eight; 23.5 is too narrow for numbers
-    {225, (225 - 12) / 8.0f, true},   // 26.6: eight columns with week numbers
+      {190, (190 - 12) / 7.0f, false},  // 25.4: seven columns
+      {200, (200 - 12) / 8.0f, false},  // 26.9 per seven switches to eight; 23.5 is too narrow for numbers
+      {225, (225 - 12) / 8.0f, true},   // 26.6: eight columns with week numbers
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "width " << c.right);
@@ -111,7 +114,8 @@ TEST(MonthGrid, WidthChoosesSevenOrEightColumnsAndWeekNumbers) {
   }
 }
 
-TEST(MonthGrid, CellsKnowTheirIsoWeek) {
+TEST(MonthGrid, CellsKnowTheirIsoWeek)
+{
   CalendarFixture fixture("");
   MonView* view = fixture.Render(2027, 1, 0);
   // 1 January 2027 is a Friday of week 53 of 2026; Monday 4 January starts week 1.
@@ -120,7 +124,8 @@ TEST(MonthGrid, CellsKnowTheirIsoWeek) {
   EXPECT_EQ(CellOf(view, 4)->WeekNumber(), 1);
 }
 
-TEST(DayCell, FillsByMarkWeekendAndSelection) {
+TEST(DayCell, FillsByMarkWeekendAndSelection)
+{
   CalendarFixture fixture(kMarkDays);
   const rgb_color plain = make_color(254, 254, 254);
   const rgb_color weekend = tint_color(plain, 1.15f);
@@ -134,12 +139,10 @@ TEST(DayCell, FillsByMarkWeekendAndSelection) {
     rgb_color fill;
     int markType;
   } cases[] = {
-    {11, plain, MDT_UNSET},
-    {17, weekend, MDT_UNSET},   // a Sunday
-    {16, blue, MDT_GLOBAL},     // a global mark wins over the weekend tint
-    {20, blue, MDT_LOCAL},
-    {13, plain, MDT_VEVENT},    // an event leaves the fill
-    {14, yellow, MDT_USER},     // selected: yellow over the green memo fill
+      {11, plain, MDT_UNSET}, {17, weekend, MDT_UNSET},  // a Sunday
+      {16, blue, MDT_GLOBAL},                            // a global mark wins over the weekend tint
+      {20, blue, MDT_LOCAL},  {13, plain, MDT_VEVENT},   // an event leaves the fill
+      {14, yellow, MDT_USER},                            // selected: yellow over the green memo fill
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "day " << c.day);
@@ -166,7 +169,8 @@ TEST(DayCell, FillsByMarkWeekendAndSelection) {
   EXPECT_EQ(fixture.DominantColor(InnerOf(memo)), green);
 }
 
-TEST(DayCell, TodayNumberIsRedAndToolTipListsMarks) {
+TEST(DayCell, TodayNumberIsRedAndToolTipListsMarks)
+{
   CalendarFixture fixture(kMarkDays);
   STMarkups::getSTMarkups()->SetTodayKey(DateKey(2026, 5, 20));
   MonView* view = fixture.Render(2026, 5, 0);
@@ -184,7 +188,8 @@ TEST(DayCell, TodayNumberIsRedAndToolTipListsMarks) {
   EXPECT_STREQ(CellOf(view, 11)->ToolTip(), "");
 }
 
-TEST(DayCell, SwitchedOffKindGivesNoMarkAndNoToolTip) {
+TEST(DayCell, SwitchedOffKindGivesNoMarkAndNoToolTip)
+{
   CalendarFixture fixture(kMarkDays);
   Prefs::getSTPrefs()->days_user = false;
   STMarkups::getSTMarkups()->CheckHolidays();
@@ -194,7 +199,8 @@ TEST(DayCell, SwitchedOffKindGivesNoMarkAndNoToolTip) {
   EXPECT_STREQ(memo->ToolTip(), "");
 }
 
-TEST(MonthGrid, HighlightDayRedrawsOnlyTheCellsThatChange) {
+TEST(MonthGrid, HighlightDayRedrawsOnlyTheCellsThatChange)
+{
   CalendarFixture fixture("");
   MonView* view = fixture.Render(2026, 5, 11);
   const rgb_color yellow = make_color(255, 255, 0);
@@ -219,15 +225,16 @@ TEST(MonthGrid, HighlightDayRedrawsOnlyTheCellsThatChange) {
 }
 
 // Pictures of the month views for a person to look at (build tree, test-output/calendar).
-TEST(MonthPictures, SevenAndEightColumnViewsAreSaved) {
+TEST(MonthPictures, SevenAndEightColumnViewsAreSaved)
+{
   CalendarFixture fixture(kMarkDays);
   STMarkups::getSTMarkups()->SetTodayKey(DateKey(2026, 5, 20));
   struct Case {
     const char* name;
     BRect bounds;
   } cases[] = {
-    {"month-7-columns.png", BRect(0, 0, 173, 163)},
-    {"month-8-columns.png", BRect(0, 0, 313, 163)},
+      {"month-7-columns.png", BRect(0, 0, 173, 163)},
+      {"month-8-columns.png", BRect(0, 0, 313, 163)},
   };
   for (const Case& c : cases) {
     fixture.Render(2026, 5, 14, c.bounds);

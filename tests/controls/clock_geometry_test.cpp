@@ -1,6 +1,6 @@
-#include "ClockGeometry.h"
-
 #include <gtest/gtest.h>
+
+#include "ClockGeometry.h"
 
 namespace {
 
@@ -18,13 +18,13 @@ TEST(ClockArc, PointsOnTheCircle)
 
 // A clock of 240 by 200: panel height 183, centre (120, 97.5), radius 81.5, inner 67.5.
 class DialPick : public ::testing::Test {
-protected:
+ protected:
   DialGeometry fDial = ComputeDial(240, 200);
 
   ClockPick At(float angle, float radius, bool amMode)
   {
-    return PickOnDial(fDial, fDial.centerX + X_AnArc(angle, radius),
-      fDial.centerY + Y_AnArc(angle, radius), 7, 33, amMode);
+    return PickOnDial(fDial, fDial.centerX + X_AnArc(angle, radius), fDial.centerY + Y_AnArc(angle, radius),
+                      7, 33, amMode);
   }
 };
 
@@ -58,7 +58,7 @@ TEST_F(DialPick, HoursRoundTheDial)
   EXPECT_EQ(At(1, ring, false).hour, 3);
   EXPECT_EQ(At(1, 10, false).hour, 15);
   EXPECT_EQ(At(1, 10, true).hour, 15);
-  EXPECT_EQ(At(359, ring, false).hour, 2);   // not yet past three
+  EXPECT_EQ(At(359, ring, false).hour, 2);  // not yet past three
   EXPECT_EQ(At(301, ring, true).hour, 1);
   EXPECT_EQ(At(301, 20, true).hour, 13);
   EXPECT_EQ(At(241, ring, false).hour, 11);
@@ -88,7 +88,7 @@ TEST_F(DialPick, ExactlyOnTheRadiusIsAnHour)
 }
 
 class BarPick : public ::testing::Test {
-protected:
+ protected:
   BarGeometry fBars = ComputeBars(260);  // unit 10
 };
 
@@ -110,7 +110,7 @@ TEST_F(BarPick, CellsAndEdges)
   EXPECT_EQ(hour.hour, 15);
   EXPECT_EQ(hour.minute, 33);
   EXPECT_EQ(hour.focusField, 4);
-  EXPECT_EQ(PickOnBars(fBars, 10, 25, 7, 33).hour, 0);   // top left corner
+  EXPECT_EQ(PickOnBars(fBars, 10, 25, 7, 33).hour, 0);    // top left corner
   EXPECT_EQ(PickOnBars(fBars, 250, 70, 7, 33).hour, 24);  // the right edge reaches 24
   ClockPick minute = PickOnBars(fBars, 10 + 4 * 21 + 1, 100, 7, 33);
   EXPECT_EQ(minute.part, 1);
@@ -122,8 +122,8 @@ TEST_F(BarPick, CellsAndEdges)
 
 TEST_F(BarPick, BetweenAndBesideTheBarsPicksNothing)
 {
-  for (auto [x, y] : {std::pair<float, float>{100, 78}, {100, 24.5f}, {9.5f, 40}, {250.5f, 100},
-         {100, 131}}) {
+  for (auto [x, y] :
+       {std::pair<float, float>{100, 78}, {100, 24.5f}, {9.5f, 40}, {250.5f, 100}, {100, 131}}) {
     ClockPick pick = PickOnBars(fBars, x, y, 7, 33);
     EXPECT_EQ(pick.part, 0) << x << "," << y;
     EXPECT_EQ(pick.hour, 7);

@@ -1,22 +1,20 @@
-#include "ProgramTestKit.h"
-
-#include "ClockGeometry.h"
-#include "ControlMessages.h"
-#include "TimeView.h"
-
 #include <InterfaceDefs.h>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+
+#include "ClockGeometry.h"
+#include "ControlMessages.h"
+#include "ProgramTestKit.h"
+#include "TimeView.h"
 
 namespace {
 
 // A clock of 240 by 200 in a window that records the focus requests; 'CTIM' goes to the
 // application. Its dial: centre (120, 97.5), radius 81.5, inner radius 67.5.
 class ClockTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override
   {
     UseDefaultLabels();
@@ -59,10 +57,7 @@ protected:
     return RecordingApp::Get().fLog.Last(kMsgClockTime);
   }
 
-  void SwitchStyle()
-  {
-    ClickAt(fClock, BPoint(5, 5), B_SECONDARY_MOUSE_BUTTON);
-  }
+  void SwitchStyle() { ClickAt(fClock, BPoint(5, 5), B_SECONDARY_MOUSE_BUTTON); }
 
   RecordingWindow* fWindow = nullptr;
   TimeView* fClock = nullptr;
@@ -71,9 +66,9 @@ protected:
 struct DialCase {
   const char* name;
   bool amMode;
-  float angle;   // degrees clockwise from three o'clock
+  float angle;  // degrees clockwise from three o'clock
   float radius;
-  int32 part;    // "_tsep"
+  int32 part;  // "_tsep"
   int32 hour;
   int32 minute;
 };
@@ -93,19 +88,21 @@ TEST_P(ClockDial, ClickPicksAnHourOrAMinute)
 }
 
 // The ring lies between 67.5 and 81.5; 12 AM is 00 and 12 PM is 12 in both modes.
-INSTANTIATE_TEST_SUITE_P(Table, ClockDial, ::testing::Values(
-  DialCase{"TwelveOnTheRing", false, 271, 74, 2, 0, 33},
-  DialCase{"TwelveInTheDisc", false, 271, 30, 2, 12, 33},
-  DialCase{"TwelveOnTheRingAmPm", true, 271, 74, 2, 0, 33},
-  DialCase{"TwelveInTheDiscAmPm", true, 271, 30, 2, 12, 33},
-  DialCase{"OneOClockAmPm", true, 301, 74, 2, 1, 33},
-  DialCase{"ThreeInTheDisc", false, 1, 30, 2, 15, 33},
-  DialCase{"BeforeThree", false, 359, 74, 2, 2, 33},
-  DialCase{"OutsideAtSix", false, 90.5f, 86, 1, 7, 31},
-  DialCase{"OutsideAtTwelve", true, 270.5f, 90, 1, 7, 1},
-  DialCase{"ExactlyOnTheRadius", false, 0, 81.5f, 2, 3, 33},
-  DialCase{"JustOutsideTheRadius", false, 0, 82, 1, 7, 16}),
-  [](const ::testing::TestParamInfo<DialCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ClockDial,
+                         ::testing::Values(DialCase{"TwelveOnTheRing", false, 271, 74, 2, 0, 33},
+                                           DialCase{"TwelveInTheDisc", false, 271, 30, 2, 12, 33},
+                                           DialCase{"TwelveOnTheRingAmPm", true, 271, 74, 2, 0, 33},
+                                           DialCase{"TwelveInTheDiscAmPm", true, 271, 30, 2, 12, 33},
+                                           DialCase{"OneOClockAmPm", true, 301, 74, 2, 1, 33},
+                                           DialCase{"ThreeInTheDisc", false, 1, 30, 2, 15, 33},
+                                           DialCase{"BeforeThree", false, 359, 74, 2, 2, 33},
+                                           DialCase{"OutsideAtSix", false, 90.5f, 86, 1, 7, 31},
+                                           DialCase{"OutsideAtTwelve", true, 270.5f, 90, 1, 7, 1},
+                                           DialCase{"ExactlyOnTheRadius", false, 0, 81.5f, 2, 3, 33},
+                                           DialCase{"JustOutsideTheRadius", false, 0, 82, 1, 7, 16}),
+                         [](const ::testing::TestParamInfo<DialCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(ClockTest, SecondaryClickOnlySwitchesTheStyle)
 {
@@ -146,13 +143,13 @@ TEST_F(ClockTest, BarClicksIncludeTheEdges)
     BPoint where;
     int32 part, hour, minute, focus;
   } clicks[] = {
-    {"hour bar left edge", BPoint(hourBar.left, 25), 2, 0, 33, 4},
-    {"hour cell 15", BPoint(hourBar.left + 15.5f * hourBar.Width() / 24, 50), 2, 15, 33, 4},
-    {"hour bar right edge", BPoint(hourBar.right, 70), 2, 24, 33, 4},
-    {"minute cell 40", BPoint(minuteBar.left + 40.5f * minuteBar.Width() / 60, 100), 1, 7, 40, 5},
-    {"minute bar right edge", BPoint(minuteBar.right, 130), 1, 7, 60, 5},
-    {"between the bars", BPoint(120, 77), 0, 7, 33, 0},
-    {"below the bars", BPoint(120, 150), 0, 7, 33, 0},
+      {"hour bar left edge", BPoint(hourBar.left, 25), 2, 0, 33, 4},
+      {"hour cell 15", BPoint(hourBar.left + 15.5f * hourBar.Width() / 24, 50), 2, 15, 33, 4},
+      {"hour bar right edge", BPoint(hourBar.right, 70), 2, 24, 33, 4},
+      {"minute cell 40", BPoint(minuteBar.left + 40.5f * minuteBar.Width() / 60, 100), 1, 7, 40, 5},
+      {"minute bar right edge", BPoint(minuteBar.right, 130), 1, 7, 60, 5},
+      {"between the bars", BPoint(120, 77), 0, 7, 33, 0},
+      {"below the bars", BPoint(120, 150), 0, 7, 33, 0},
   };
   for (const auto& click : clicks) {
     BMessage time = PickAt(click.where);
@@ -162,8 +159,7 @@ TEST_F(ClockTest, BarClicksIncludeTheEdges)
     if (click.focus == 0) {
       EXPECT_EQ(fWindow->fLog.Count(kMsgFocusRequest), 0) << click.name;
     } else {
-      EXPECT_EQ(fWindow->fLog.Last(kMsgFocusRequest).GetInt32("_lfdnr", 0), click.focus)
-        << click.name;
+      EXPECT_EQ(fWindow->fLog.Last(kMsgFocusRequest).GetInt32("_lfdnr", 0), click.focus) << click.name;
     }
   }
 }
@@ -184,8 +180,7 @@ TEST_F(ClockTest, HandsPointAtTheTime)
   EXPECT_EQ(ColorText(PixelAt(fClock, OnDial(270, 60))), ColorText(minuteHand));
   EXPECT_EQ(ColorText(PixelAt(fClock, OnDial(180, 40))), ColorText(dial));
   // The ring is the dial colour lightened, between the marks.
-  EXPECT_EQ(ColorText(PixelAt(fClock, OnDial(225, 74))),
-    ColorText(Tinted(dial, B_LIGHTEN_1_TINT)));
+  EXPECT_EQ(ColorText(PixelAt(fClock, OnDial(225, 74))), ColorText(Tinted(dial, B_LIGHTEN_1_TINT)));
 
   // 12:59 in 24-hour mode: the hour hand at 30 x (9 + 0.885) degrees, the minute hand just
   // before twelve.

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "ControlMessages.h"
 #include "FieldRules.h"
 #include "TwelveHour.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -23,27 +23,25 @@ TEST_P(FieldKeyTable, KeyGivesCommand)
   EXPECT_EQ(action.argument, c.argument) << "byte " << int(c.byte) << " field " << c.fieldNo;
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, FieldKeyTable,
-  ::testing::Values(
-    KeyCase{1, 2, KeyCommand::kFocus, 4},    // Home always asks for the hour
-    KeyCase{1, 6, KeyCommand::kFocus, 4},
-    KeyCase{9, 3, KeyCommand::kFocus, 4},    // Tab
-    KeyCase{9, 6, KeyCommand::kFocus, 1},    // Tab turns 7 into 1
-    KeyCase{29, 6, KeyCommand::kFocus, 1},   // right arrow likewise
-    KeyCase{29, 1, KeyCommand::kFocus, 2},
-    KeyCase{28, 1, KeyCommand::kFocus, 6},   // left arrow turns 0 into 6
-    KeyCase{28, 5, KeyCommand::kFocus, 4},
-    KeyCase{10, 3, KeyCommand::kQuit, 1},    // Enter
-    KeyCase{27, 3, KeyCommand::kQuit, 0},    // Escape
-    KeyCase{11, 1, KeyCommand::kMenu, 1},    // Page Up
-    KeyCase{12, 1, KeyCommand::kMenu, 1},    // Page Down
-    KeyCase{30, 5, KeyCommand::kStep, 1},    // up arrow
-    KeyCase{'+', 5, KeyCommand::kStep, 1},
-    KeyCase{31, 5, KeyCommand::kStep, -1},   // down arrow
-    KeyCase{'-', 5, KeyCommand::kStep, -1},
-    KeyCase{'a', 2, KeyCommand::kStep, 0},   // keys without a row only re-report
-    KeyCase{'7', 3, KeyCommand::kStep, 0},
-    KeyCase{8, 3, KeyCommand::kStep, 0}));   // backspace
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FieldKeyTable,
+    ::testing::Values(KeyCase{1, 2, KeyCommand::kFocus, 4},  // Home always asks for the hour
+                      KeyCase{1, 6, KeyCommand::kFocus, 4}, KeyCase{9, 3, KeyCommand::kFocus, 4},  // Tab
+                      KeyCase{9, 6, KeyCommand::kFocus, 1},   // Tab turns 7 into 1
+                      KeyCase{29, 6, KeyCommand::kFocus, 1},  // right arrow likewise
+                      KeyCase{29, 1, KeyCommand::kFocus, 2},
+                      KeyCase{28, 1, KeyCommand::kFocus, 6},  // left arrow turns 0 into 6
+                      KeyCase{28, 5, KeyCommand::kFocus, 4}, KeyCase{10, 3, KeyCommand::kQuit, 1},  // Enter
+                      KeyCase{27, 3, KeyCommand::kQuit, 0},                                         // Escape
+                      KeyCase{11, 1, KeyCommand::kMenu, 1},                                         // Page Up
+                      KeyCase{12, 1, KeyCommand::kMenu, 1},  // Page Down
+                      KeyCase{30, 5, KeyCommand::kStep, 1},  // up arrow
+                      KeyCase{'+', 5, KeyCommand::kStep, 1},
+                      KeyCase{31, 5, KeyCommand::kStep, -1},  // down arrow
+                      KeyCase{'-', 5, KeyCommand::kStep, -1},
+                      KeyCase{'a', 2, KeyCommand::kStep, 0},  // keys without a row only re-report
+                      KeyCase{'7', 3, KeyCommand::kStep, 0},
+                      KeyCase{8, 3, KeyCommand::kStep, 0}));  // backspace
 
 struct WrapCase {
   int32 value, min, max, expected;
@@ -57,16 +55,15 @@ TEST_P(WrapRule, JumpsToTheOtherEnd)
   EXPECT_EQ(WrapValue(c.value, c.min, c.max), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, WrapRule,
-  ::testing::Values(
-    WrapCase{60, 0, 59, 0},     // minute 59 + 1
-    WrapCase{-1, 0, 59, 59},    // minute 0 - 1
-    WrapCase{62, 0, 59, 0},     // minute 57 + 5 jumps to 0, it is no modulo
-    WrapCase{-4, 0, 59, 59},    // minute 1 - 5
-    WrapCase{13, 1, 12, 1},     // month 12 + 1
-    WrapCase{0, 1, 12, 12},
-    WrapCase{30, 0, 59, 30},
-    WrapCase{1899, 1900, 2037, 2037}));  // a year below the range wraps to its top
+INSTANTIATE_TEST_SUITE_P(
+    Values, WrapRule,
+    ::testing::Values(WrapCase{60, 0, 59, 0},   // minute 59 + 1
+                      WrapCase{-1, 0, 59, 59},  // minute 0 - 1
+                      WrapCase{62, 0, 59, 0},   // minute 57 + 5 jumps to 0, it is no modulo
+                      WrapCase{-4, 0, 59, 59},  // minute 1 - 5
+                      WrapCase{13, 1, 12, 1},   // month 12 + 1
+                      WrapCase{0, 1, 12, 12}, WrapCase{30, 0, 59, 30},
+                      WrapCase{1899, 1900, 2037, 2037}));  // a year below the range wraps to its top
 
 TEST(FieldClickRows, UpperLowerAndMiddle)
 {
@@ -94,7 +91,7 @@ TEST(FieldWheel, StepsAndDeadZone)
 TEST(FieldPopup, ListsPerField)
 {
   EXPECT_EQ(PopupValues(kFieldYear, 2037, 2037),
-    (std::vector<int32>{2041, 2040, 2039, 2038, 2037, 2036, 2035, 2034, 2033}));
+            (std::vector<int32>{2041, 2040, 2039, 2038, 2037, 2036, 2035, 2034, 2033}));
   std::vector<int32> months = PopupValues(kFieldMonth, 5, 12);
   ASSERT_EQ(months.size(), 12u);
   EXPECT_EQ(months.front(), 12);
@@ -107,17 +104,15 @@ TEST(FieldPopup, ListsPerField)
   EXPECT_EQ(hours.front(), 12);
   EXPECT_EQ(hours.back(), 0);
   EXPECT_EQ(PopupValues(kFieldMinute, 7, 59),
-    (std::vector<int32>{55, 50, 45, 40, 35, 30, 25, 20, 15, 10, 5, 0}));
+            (std::vector<int32>{55, 50, 45, 40, 35, 30, 25, 20, 15, 10, 5, 0}));
   EXPECT_TRUE(PopupValues(kFieldAmPm, 1, 2).empty());
   EXPECT_TRUE(PopupValues(kFieldSeparator, 0, 0).empty());
 }
 
 TEST(FieldNumbers, FocusTypesAndEditable)
 {
-  for (int32 n = 1; n <= 3; n++)
-    EXPECT_EQ(FocusTypeOf(n), 1) << n;
-  for (int32 n = 4; n <= 6; n++)
-    EXPECT_EQ(FocusTypeOf(n), 2) << n;
+  for (int32 n = 1; n <= 3; n++) EXPECT_EQ(FocusTypeOf(n), 1) << n;
+  for (int32 n = 4; n <= 6; n++) EXPECT_EQ(FocusTypeOf(n), 2) << n;
   EXPECT_EQ(FocusTypeOf(0), 0);
   EXPECT_EQ(FocusTypeOf(51), 0);
   EXPECT_EQ(FocusTypeOf(99), 0);
@@ -148,8 +143,9 @@ TEST_P(TwelveHourTable, BothWays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hours, TwelveHourTable,
-  ::testing::Values(HourCase{0, 12, 1}, HourCase{1, 1, 1}, HourCase{11, 11, 1},
-    HourCase{12, 12, 2}, HourCase{13, 1, 2}, HourCase{15, 3, 2}, HourCase{23, 11, 2}));
+                         ::testing::Values(HourCase{0, 12, 1}, HourCase{1, 1, 1}, HourCase{11, 11, 1},
+                                           HourCase{12, 12, 2}, HourCase{13, 1, 2}, HourCase{15, 3, 2},
+                                           HourCase{23, 11, 2}));
 
 TEST(TwelveHour, OutOfRangeStaysInsideTheDay)
 {
@@ -157,7 +153,7 @@ TEST(TwelveHour, OutOfRangeStaysInsideTheDay)
   EXPECT_EQ(ToTwelveHour(24).amPm, 1);
   EXPECT_EQ(ToTwelveHour(-1).hour, 11);
   EXPECT_EQ(ToTwelveHour(-1).amPm, 2);
-  EXPECT_EQ(ToTwentyFourHour(0, 1), 0);   // an hour field still at 0
+  EXPECT_EQ(ToTwentyFourHour(0, 1), 0);  // an hour field still at 0
   EXPECT_EQ(ToTwentyFourHour(0, 2), 12);
   EXPECT_EQ(ToTwentyFourHour(3, 3), 15);  // any value above 1 is PM
 }

@@ -1,21 +1,19 @@
-#include "ProgramTestKit.h"
-
-#include "ControlMessages.h"
-#include "TDStringView.h"
-
 #include <InterfaceDefs.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "ControlMessages.h"
+#include "ProgramTestKit.h"
+#include "TDStringView.h"
 
 namespace {
 
 // A field of the panel's size (23 by 42, or 49 wide for the year) inside a view that records
 // what the field reports.
 class FieldTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override
   {
     UseDefaultLabels();
@@ -78,10 +76,10 @@ struct FieldKeyCase {
   const char* text;
   int32 min, max;
   const char* key;
-  int32 value;          // the value afterwards
-  const char* shown;    // the text afterwards
-  uint32 report;        // the one message the parent receives
-  const char* field;    // its int32 field, or nullptr
+  int32 value;        // the value afterwards
+  const char* shown;  // the text afterwards
+  uint32 report;      // the one message the parent receives
+  const char* field;  // its int32 field, or nullptr
   int32 fieldValue;
 };
 
@@ -113,29 +111,39 @@ const char kEscape[] = {char(B_ESCAPE), 0};
 const char kPageUp[] = {char(B_PAGE_UP), 0};
 const char kPageDown[] = {char(B_PAGE_DOWN), 0};
 
-INSTANTIATE_TEST_SUITE_P(Table, FieldKeys, ::testing::Values(
-  FieldKeyCase{"MinuteUpWraps", kFieldMinute, "59", 0, 59, kUp, 0, "00", kMsgNewMinute, "_ min", 0},
-  FieldKeyCase{"MinuteDownWraps", kFieldMinute, "00", 0, 59, kDown, 59, "59", kMsgNewMinute, "_ min", 59},
-  FieldKeyCase{"MinutePlus", kFieldMinute, "30", 0, 59, "+", 31, "31", kMsgNewMinute, "_ min", 31},
-  FieldKeyCase{"MinuteMinus", kFieldMinute, "30", 0, 59, "-", 29, "29", kMsgNewMinute, "_ min", 29},
-  FieldKeyCase{"MonthWrapsToJanuary", kFieldMonth, "12", 1, 12, kUp, 1, "Jan.", kMsgYearOrMonth, nullptr, 0},
-  FieldKeyCase{"HourWraps", kFieldHour, "23", 0, 23, kUp, 0, "00", kMsgNewHour, "_h", 0},
-  FieldKeyCase{"DayDownWraps", kFieldDay, "01", 1, 31, kDown, 31, "31", kMsgNewDay, nullptr, 0},
-  FieldKeyCase{"YearWraps", kFieldYear, "2037", 1900, 2037, "+", 1900, "1900", kMsgYearOrMonth, nullptr, 0},
-  FieldKeyCase{"AmPmWraps", kFieldAmPm, "2", 1, 2, kUp, 1, "AM", kMsgAmPm, "_ap", 1},
-  FieldKeyCase{"UnlistedKeyReReports", kFieldMinute, "30", 0, 59, "x", 30, "30", kMsgNewMinute, "_ min", 30},
-  FieldKeyCase{"DigitReReports", kFieldHour, "7", 0, 23, "5", 7, "07", kMsgNewHour, "_h", 7},
-  FieldKeyCase{"TabFromAmPmTurnsToYear", kFieldAmPm, "1", 1, 2, kTab, 1, "1", kMsgFocusRequest, "_lfdnr", 1},
-  FieldKeyCase{"RightFromDay", kFieldDay, "05", 1, 31, kRight, 5, "05", kMsgFocusRequest, "_lfdnr", 4},
-  FieldKeyCase{"RightFromAmPm", kFieldAmPm, "1", 1, 2, kRight, 1, "1", kMsgFocusRequest, "_lfdnr", 1},
-  FieldKeyCase{"LeftFromYearTurnsToAmPm", kFieldYear, "2024", 1900, 2037, kLeft, 2024, "2024", kMsgFocusRequest, "_lfdnr", 6},
-  FieldKeyCase{"LeftFromMinute", kFieldMinute, "10", 0, 59, kLeft, 10, "10", kMsgFocusRequest, "_lfdnr", 4},
-  FieldKeyCase{"HomeAsksForTheHour", kFieldMonth, "05", 1, 12, kHome, 5, "05", kMsgFocusRequest, "_lfdnr", 4},
-  FieldKeyCase{"EnterAnswers", kFieldDay, "05", 1, 31, kEnter, 5, "05", kMsgQuitMode, "_QuitMod", 1},
-  FieldKeyCase{"EscapeCancels", kFieldDay, "05", 1, 31, kEscape, 5, "05", kMsgQuitMode, "_QuitMod", 0},
-  FieldKeyCase{"PageUpMenu", kFieldHour, "05", 0, 23, kPageUp, 5, "05", kMsgMenu, "m_id", 1},
-  FieldKeyCase{"PageDownMenu", kFieldHour, "05", 0, 23, kPageDown, 5, "05", kMsgMenu, "m_id", 1}),
-  [](const ::testing::TestParamInfo<FieldKeyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, FieldKeys,
+    ::testing::Values(
+        FieldKeyCase{"MinuteUpWraps", kFieldMinute, "59", 0, 59, kUp, 0, "00", kMsgNewMinute, "_ min", 0},
+        FieldKeyCase{"MinuteDownWraps", kFieldMinute, "00", 0, 59, kDown, 59, "59", kMsgNewMinute, "_ min",
+                     59},
+        FieldKeyCase{"MinutePlus", kFieldMinute, "30", 0, 59, "+", 31, "31", kMsgNewMinute, "_ min", 31},
+        FieldKeyCase{"MinuteMinus", kFieldMinute, "30", 0, 59, "-", 29, "29", kMsgNewMinute, "_ min", 29},
+        FieldKeyCase{"MonthWrapsToJanuary", kFieldMonth, "12", 1, 12, kUp, 1, "Jan.", kMsgYearOrMonth,
+                     nullptr, 0},
+        FieldKeyCase{"HourWraps", kFieldHour, "23", 0, 23, kUp, 0, "00", kMsgNewHour, "_h", 0},
+        FieldKeyCase{"DayDownWraps", kFieldDay, "01", 1, 31, kDown, 31, "31", kMsgNewDay, nullptr, 0},
+        FieldKeyCase{"YearWraps", kFieldYear, "2037", 1900, 2037, "+", 1900, "1900", kMsgYearOrMonth, nullptr,
+                     0},
+        FieldKeyCase{"AmPmWraps", kFieldAmPm, "2", 1, 2, kUp, 1, "AM", kMsgAmPm, "_ap", 1},
+        FieldKeyCase{"UnlistedKeyReReports", kFieldMinute, "30", 0, 59, "x", 30, "30", kMsgNewMinute, "_ min",
+                     30},
+        FieldKeyCase{"DigitReReports", kFieldHour, "7", 0, 23, "5", 7, "07", kMsgNewHour, "_h", 7},
+        FieldKeyCase{"TabFromAmPmTurnsToYear", kFieldAmPm, "1", 1, 2, kTab, 1, "1", kMsgFocusRequest,
+                     "_lfdnr", 1},
+        FieldKeyCase{"RightFromDay", kFieldDay, "05", 1, 31, kRight, 5, "05", kMsgFocusRequest, "_lfdnr", 4},
+        FieldKeyCase{"RightFromAmPm", kFieldAmPm, "1", 1, 2, kRight, 1, "1", kMsgFocusRequest, "_lfdnr", 1},
+        FieldKeyCase{"LeftFromYearTurnsToAmPm", kFieldYear, "2024", 1900, 2037, kLeft, 2024, "2024",
+                     kMsgFocusRequest, "_lfdnr", 6},
+        FieldKeyCase{"LeftFromMinute", kFieldMinute, "10", 0, 59, kLeft, 10, "10", kMsgFocusRequest, "_lfdnr",
+                     4},
+        FieldKeyCase{"HomeAsksForTheHour", kFieldMonth, "05", 1, 12, kHome, 5, "05", kMsgFocusRequest,
+                     "_lfdnr", 4},
+        FieldKeyCase{"EnterAnswers", kFieldDay, "05", 1, 31, kEnter, 5, "05", kMsgQuitMode, "_QuitMod", 1},
+        FieldKeyCase{"EscapeCancels", kFieldDay, "05", 1, 31, kEscape, 5, "05", kMsgQuitMode, "_QuitMod", 0},
+        FieldKeyCase{"PageUpMenu", kFieldHour, "05", 0, 23, kPageUp, 5, "05", kMsgMenu, "m_id", 1},
+        FieldKeyCase{"PageDownMenu", kFieldHour, "05", 0, 23, kPageDown, 5, "05", kMsgMenu, "m_id", 1}),
+    [](const ::testing::TestParamInfo<FieldKeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FieldTest, ClicksAboveBetweenAndBelowTheThresholds)
 {
@@ -200,13 +208,12 @@ struct PopupCase {
 std::vector<std::string> Numbers(int32 from, int32 to, int32 step = 1)
 {
   std::vector<std::string> labels;
-  for (int32 n = from; n >= to; n -= step)
-    labels.push_back(" " + std::to_string(n));
+  for (int32 n = from; n >= to; n -= step) labels.push_back(" " + std::to_string(n));
   return labels;
 }
 
 class FieldPopups : public FieldTest, public ::testing::WithParamInterface<PopupCase> {
-protected:
+ protected:
   void TearDown() override
   {
     // A list left open would take the next test's keys.
@@ -238,15 +245,21 @@ TEST_P(FieldPopups, SecondaryClickOnFocusedFieldListsTheValues)
   EXPECT_TRUE(fParent->fLog.Codes().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FieldPopups, ::testing::Values(
-  PopupCase{"YearAtTheTop", kFieldYear, "2037", 1900, 2037, Numbers(2041, 2033), " 2037"},
-  PopupCase{"HourInAmPmModeListsZero", kFieldHour, "05", 1, 12, Numbers(12, 0), " 5"},
-  PopupCase{"DayUpToTheMonthLength", kFieldDay, "12", 1, 30, Numbers(30, 1), " 12"},
-  PopupCase{"MinuteInFives", kFieldMinute, "30", 0, 59, Numbers(55, 0, 5), " 30"},
-  PopupCase{"MonthLabels", kFieldMonth, "03", 1, 12,
-    {" Dec.", " Nov.", " Oct.", " Sep.", " Aug.", " Jul.", " Jun.", " May.", " Apr.", " Mar.",
-      " Feb.", " Jan."}, " Mar."}),
-  [](const ::testing::TestParamInfo<PopupCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, FieldPopups,
+    ::testing::Values(PopupCase{"YearAtTheTop", kFieldYear, "2037", 1900, 2037, Numbers(2041, 2033), " 2037"},
+                      PopupCase{"HourInAmPmModeListsZero", kFieldHour, "05", 1, 12, Numbers(12, 0), " 5"},
+                      PopupCase{"DayUpToTheMonthLength", kFieldDay, "12", 1, 30, Numbers(30, 1), " 12"},
+                      PopupCase{"MinuteInFives", kFieldMinute, "30", 0, 59, Numbers(55, 0, 5), " 30"},
+                      PopupCase{"MonthLabels",
+                                kFieldMonth,
+                                "03",
+                                1,
+                                12,
+                                {" Dec.", " Nov.", " Oct.", " Sep.", " Aug.", " Jul.", " Jun.", " May.",
+                                 " Apr.", " Mar.", " Feb.", " Jan."},
+                                " Mar."}),
+    [](const ::testing::TestParamInfo<PopupCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FieldTest, ChoosingFromTheListSetsOrRefuses)
 {
@@ -254,11 +267,11 @@ TEST_F(FieldTest, ChoosingFromTheListSetsOrRefuses)
     int32 fieldNo;
     const char* text;
     int32 min, max;
-    int32 value;    // after choosing the top item
+    int32 value;  // after choosing the top item
     uint32 report;
   } cases[] = {
-    {kFieldDay, "12", 1, 30, 30, kMsgNewDay},
-    {kFieldYear, "2037", 1900, 2037, 2037, kMsgYearOrMonth},  // 2041 is refused
+      {kFieldDay, "12", 1, 30, 30, kMsgNewDay},
+      {kFieldYear, "2037", 1900, 2037, 2037, kMsgYearOrMonth},  // 2041 is refused
   };
   for (const auto& c : cases) {
     TDStringView* field = MakeField(c.fieldNo, c.text, c.min, c.max, true);
@@ -392,7 +405,9 @@ TEST_F(FieldTest, CreationTextStaysUntilTheFirstFormat)
 TEST_F(FieldTest, NarrowAmPmFieldShowsTwoCharactersOfAnyLabel)
 {
   TestHome home;
-  std::string path = home.WriteFile("Calvoria.xxXX", "\"AM\" \"vorm.\"\n\"PM\" \"\xc3\xb1" "achm.\"\n");
+  std::string path = home.WriteFile("Calvoria.xxXX",
+                                    "\"AM\" \"vorm.\"\n\"PM\" \"\xc3\xb1"
+                                    "achm.\"\n");
   KZLabel* dictionary = KZLabel::getKZLabel(eLabel[0]);
   dictionary->LoadLangFile(path.c_str());
   TDStringView* narrow = MakeField(kFieldAmPm, "1", 1, 2, false);
@@ -407,8 +422,12 @@ TEST_F(FieldTest, NarrowAmPmFieldShowsTwoCharactersOfAnyLabel)
     EXPECT_STREQ(wide->Text(), "vorm.");
     narrow->FormatValue(2);
     wide->FormatValue(2);
-    EXPECT_STREQ(narrow->Text(), "\xc3\xb1" "a");  // whole characters, not bytes
-    EXPECT_STREQ(wide->Text(), "\xc3\xb1" "achm.");
+    EXPECT_STREQ(narrow->Text(),
+                 "\xc3\xb1"
+                 "a");  // whole characters, not bytes
+    EXPECT_STREQ(wide->Text(),
+                 "\xc3\xb1"
+                 "achm.");
   }
   dictionary->MirrorList(eLabel);
 }
@@ -448,7 +467,7 @@ TEST_F(FieldTest, FocusedFieldDrawsHighlightAndArrows)
   rgb_color ink = {12, 12, 12, 255};
   EXPECT_EQ(ColorText(PixelAt(focused, BPoint(2, 15))), ColorText(yellow));
   EXPECT_NE(ColorText(PixelAt(plain, BPoint(2, 15))), ColorText(yellow));
-  EXPECT_EQ(ColorText(PixelAt(plain, BPoint(11, 9))), ColorText(ink));     // the box line
+  EXPECT_EQ(ColorText(PixelAt(plain, BPoint(11, 9))), ColorText(ink));    // the box line
   EXPECT_EQ(ColorText(PixelAt(focused, BPoint(2, 33))), ColorText(ink));  // beside the arrow
   // The up arrow's body and outline, and its transparent ground.
   rgb_color ground = PixelAt(plain, BPoint(5, 3));

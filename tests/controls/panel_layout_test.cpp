@@ -1,6 +1,6 @@
-#include "PanelLayout.h"
-
 #include <gtest/gtest.h>
+
+#include "PanelLayout.h"
 
 namespace {
 
@@ -64,8 +64,8 @@ TEST(PanelLayout, TimeOnlyHidesTheDateBox)
   ExpectSpan(layout.hour, 50, 73, "hour");
   ExpectSpan(layout.minute, 82, 105, "minute");
   ExpectSpan(layout.timeEnd, 106, 113, "time end");
-  for (const PieceSpan* piece : {&layout.dateLeftEnd, &layout.year, &layout.separatorA,
-         &layout.month, &layout.separatorB, &layout.day, &layout.dateRightEnd})
+  for (const PieceSpan* piece : {&layout.dateLeftEnd, &layout.year, &layout.separatorA, &layout.month,
+                                 &layout.separatorB, &layout.day, &layout.dateRightEnd})
     EXPECT_TRUE(piece->hidden);
   EXPECT_FALSE(layout.hour.hidden);
   EXPECT_FALSE(layout.timeLeftEnd.hidden);
@@ -76,8 +76,8 @@ TEST(PanelLayout, WithoutTimeHidesTheTimeBox)
   PanelLayout layout = ComputePanelLayout(10, 5, 0, false, false);
   EXPECT_FLOAT_EQ(layout.top, 7);
   ExpectSpan(layout.year, 45, 94, "year");
-  for (const PieceSpan* piece : {&layout.timeLeftEnd, &layout.hour, &layout.separatorC,
-         &layout.minute, &layout.amPm, &layout.timeEnd})
+  for (const PieceSpan* piece :
+       {&layout.timeLeftEnd, &layout.hour, &layout.separatorC, &layout.minute, &layout.amPm, &layout.timeEnd})
     EXPECT_TRUE(piece->hidden);
   EXPECT_FALSE(layout.day.hidden);
 }

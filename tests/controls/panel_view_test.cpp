@@ -1,22 +1,20 @@
-#include "ProgramTestKit.h"
-
-#include "ControlMessages.h"
-#include "TDStringView.h"
-#include "TDView.h"
-
 #include <Button.h>
 #include <InterfaceDefs.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "ControlMessages.h"
+#include "ProgramTestKit.h"
+#include "TDStringView.h"
+#include "TDView.h"
+
 namespace {
 
 // A panel inside a back view of a 400 pixel wide window, as the main window holds it.
 class PanelTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override
   {
     UseDefaultLabels();
@@ -93,19 +91,19 @@ TEST_F(PanelTest, DefaultLayoutSitsAtTheListedPositions)
   std::vector<BView*> ends = Ends(panel);
   ASSERT_EQ(ends.size(), 4u);
   ExpectPieces({
-    {ends[0], {"date left end", 9, 14}},
-    {panel->fYear, {"year", 15, 64}},
-    {panel->fSepA, {"separator A", 65, 73}},
-    {panel->fMonth, {"month", 74, 111}},
-    {panel->fSepB, {"separator B", 112, 120}},
-    {panel->fDay, {"day", 121, 144}},
-    {ends[1], {"date right end", 145, 152}},
-    {ends[2], {"time left end", 164, 169}},
-    {panel->fHour, {"hour", 170, 193}},
-    {panel->fSepC, {"separator C", 194, 201}},
-    {panel->fMinute, {"minute", 202, 225}},
-    {panel->fAmPm, {"AM/PM", 226, 250}},
-    {panel->fTimeEnd, {"time right end", 226, 233}},
+      {ends[0], {"date left end", 9, 14}},
+      {panel->fYear, {"year", 15, 64}},
+      {panel->fSepA, {"separator A", 65, 73}},
+      {panel->fMonth, {"month", 74, 111}},
+      {panel->fSepB, {"separator B", 112, 120}},
+      {panel->fDay, {"day", 121, 144}},
+      {ends[1], {"date right end", 145, 152}},
+      {ends[2], {"time left end", 164, 169}},
+      {panel->fHour, {"hour", 170, 193}},
+      {panel->fSepC, {"separator C", 194, 201}},
+      {panel->fMinute, {"minute", 202, 225}},
+      {panel->fAmPm, {"AM/PM", 226, 250}},
+      {panel->fTimeEnd, {"time right end", 226, 233}},
   });
   EXPECT_EQ(ends[3], panel->fTimeEnd);
   EXPECT_TRUE(panel->fAmPm->IsHidden());
@@ -140,14 +138,16 @@ TEST_F(PanelTest, DateOrdersReplaceTheDatePieces)
     const char* text;
     std::vector<Span> spans;  // month, day, year
   } cases[] = {
-    {1, "02/29/2024 10:30", {{"month", 15, 52}, {"day", 62, 85}, {"year", 95, 144}}},
-    {2, "29/02/2024 10:30", {{"month", 48, 85}, {"day", 15, 38}, {"year", 95, 144}}},
+      {1, "02/29/2024 10:30", {{"month", 15, 52}, {"day", 62, 85}, {"year", 95, 144}}},
+      {2, "29/02/2024 10:30", {{"month", 48, 85}, {"day", 15, 38}, {"year", 95, 144}}},
   };
   for (const auto& c : cases) {
     TDView* panel = MakePanel(c.text, c.order);
     WindowLock lock(fWindow);
-    ExpectPieces({{panel->fMonth, c.spans[0]}, {panel->fDay, c.spans[1]},
-      {panel->fYear, c.spans[2]}, {panel->fHour, {"hour", 170, 193}}});
+    ExpectPieces({{panel->fMonth, c.spans[0]},
+                  {panel->fDay, c.spans[1]},
+                  {panel->fYear, c.spans[2]},
+                  {panel->fHour, {"hour", 170, 193}}});
     std::vector<BView*> ends = Ends(panel);
     ExpectPieces({{ends[1], {"date right end", 145, 152}}});
     EXPECT_EQ(panel->fYear->fValue, 2024) << c.order;
@@ -196,15 +196,15 @@ TEST_F(PanelTest, TimeOnlyHidesTheDateAndFocusesTheHour)
   WindowLock lock(fWindow);
   std::vector<BView*> ends = Ends(panel);
   ExpectPieces({
-    {ends[2], {"time left end", 44, 49}},
-    {panel->fHour, {"hour", 50, 73}},
-    {panel->fSepC, {"separator C", 74, 81}},
-    {panel->fMinute, {"minute", 82, 105}},
-    {panel->fTimeEnd, {"time right end", 106, 113}},
+      {ends[2], {"time left end", 44, 49}},
+      {panel->fHour, {"hour", 50, 73}},
+      {panel->fSepC, {"separator C", 74, 81}},
+      {panel->fMinute, {"minute", 82, 105}},
+      {panel->fTimeEnd, {"time right end", 106, 113}},
   });
   for (BView* hidden : {static_cast<BView*>(panel->fYear), static_cast<BView*>(panel->fMonth),
-         static_cast<BView*>(panel->fDay), static_cast<BView*>(panel->fSepA),
-         static_cast<BView*>(panel->fSepB), ends[0], ends[1]})
+                        static_cast<BView*>(panel->fDay), static_cast<BView*>(panel->fSepA),
+                        static_cast<BView*>(panel->fSepB), ends[0], ends[1]})
     EXPECT_TRUE(hidden->IsHidden()) << hidden->Name();
   EXPECT_FALSE(panel->fHour->IsHidden());
   EXPECT_TRUE(panel->fHour->fHasFocus);
@@ -219,7 +219,7 @@ TEST_F(PanelTest, DateOnlyHidesTheTime)
   ExpectPieces({{panel->fYear, {"year", 35, 84}}});
   std::vector<BView*> ends = Ends(panel);
   for (BView* hidden : {static_cast<BView*>(panel->fHour), static_cast<BView*>(panel->fMinute),
-         static_cast<BView*>(panel->fSepC), ends[2], ends[3]})
+                        static_cast<BView*>(panel->fSepC), ends[2], ends[3]})
     EXPECT_TRUE(hidden->IsHidden()) << hidden->Name();
   EXPECT_FALSE(panel->fDay->IsHidden());
 }
@@ -227,10 +227,10 @@ TEST_F(PanelTest, DateOnlyHidesTheTime)
 struct DayRangeCase {
   const char* name;
   const char* text;
-  int32 focus;      // the field stepped
+  int32 focus;  // the field stepped
   const char* key;
-  int32 day;        // the day afterwards
-  bool dayReported; // whether the day dropped and so reported
+  int32 day;         // the day afterwards
+  bool dayReported;  // whether the day dropped and so reported
 };
 
 class PanelDayRange : public PanelTest, public ::testing::WithParamInterface<DayRangeCase> {};
@@ -255,16 +255,17 @@ TEST_P(PanelDayRange, DayFollowsMonthAndYear)
   EXPECT_EQ(fWindow->fLog.Codes(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PanelDayRange, ::testing::Values(
-  DayRangeCase{"JanuaryToFebruary2023", "2023/01/31 08:00", kFieldMonth, kUp, 28, true},
-  DayRangeCase{"JanuaryToFebruary2024", "2024/01/31 08:00", kFieldMonth, kUp, 29, true},
-  DayRangeCase{"LeapYearBackToCommon", "2024/02/29 08:00", kFieldYear, kDown, 28, true},
-  DayRangeCase{"CommonToLeapYearKeeps", "2023/02/28 08:00", kFieldYear, kUp, 28, false},
-  DayRangeCase{"ThirtyStaysInApril", "2024/03/30 08:00", kFieldMonth, kUp, 30, false},
-  DayRangeCase{"ThirtyFirstDropsInApril", "2024/03/31 08:00", kFieldMonth, kUp, 30, true},
-  DayRangeCase{"DecemberWrapsToJanuary", "2024/12/31 08:00", kFieldMonth, kUp, 31, false},
-  DayRangeCase{"Year1900IsCommon", "1900/01/29 08:00", kFieldMonth, kUp, 28, true}),
-  [](const ::testing::TestParamInfo<DayRangeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, PanelDayRange,
+    ::testing::Values(DayRangeCase{"JanuaryToFebruary2023", "2023/01/31 08:00", kFieldMonth, kUp, 28, true},
+                      DayRangeCase{"JanuaryToFebruary2024", "2024/01/31 08:00", kFieldMonth, kUp, 29, true},
+                      DayRangeCase{"LeapYearBackToCommon", "2024/02/29 08:00", kFieldYear, kDown, 28, true},
+                      DayRangeCase{"CommonToLeapYearKeeps", "2023/02/28 08:00", kFieldYear, kUp, 28, false},
+                      DayRangeCase{"ThirtyStaysInApril", "2024/03/30 08:00", kFieldMonth, kUp, 30, false},
+                      DayRangeCase{"ThirtyFirstDropsInApril", "2024/03/31 08:00", kFieldMonth, kUp, 30, true},
+                      DayRangeCase{"DecemberWrapsToJanuary", "2024/12/31 08:00", kFieldMonth, kUp, 31, false},
+                      DayRangeCase{"Year1900IsCommon", "1900/01/29 08:00", kFieldMonth, kUp, 28, true}),
+    [](const ::testing::TestParamInfo<DayRangeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PanelTest, DayRangeKeepsTheDayStepWithinTheMonth)
 {
@@ -342,12 +343,10 @@ TEST_P(PanelAmPm, SwitchingTheModeKeepsTheTime)
   EXPECT_EQ(fWindow->fLog.Last(kMsgNewHour).GetInt32("_h", -1), c.hour24);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PanelAmPm, ::testing::Values(
-  AmPmCase{15, 3, 2, "03", "PM"},
-  AmPmCase{0, 12, 1, "12", "AM"},
-  AmPmCase{12, 12, 2, "12", "PM"},
-  AmPmCase{9, 9, 1, "09", "AM"},
-  AmPmCase{23, 11, 2, "11", "PM"}));
+INSTANTIATE_TEST_SUITE_P(Table, PanelAmPm,
+                         ::testing::Values(AmPmCase{15, 3, 2, "03", "PM"}, AmPmCase{0, 12, 1, "12", "AM"},
+                                           AmPmCase{12, 12, 2, "12", "PM"}, AmPmCase{9, 9, 1, "09", "AM"},
+                                           AmPmCase{23, 11, 2, "11", "PM"}));
 
 TEST_F(PanelTest, ModeSwitchMovesTheTimeEndOnce)
 {
@@ -424,8 +423,8 @@ TEST_F(PanelTest, FocusOnNoFieldUnfocusesAll)
   TDView* panel = MakePanel("2024/03/05 10:30");
   WindowLock lock(fWindow);
   panel->SetFocusOn(nullptr, kFieldLeftEnd);
-  for (TDStringView* field : {panel->fYear, panel->fMonth, panel->fDay, panel->fHour,
-         panel->fMinute, panel->fAmPm})
+  for (TDStringView* field :
+       {panel->fYear, panel->fMonth, panel->fDay, panel->fHour, panel->fMinute, panel->fAmPm})
     EXPECT_FALSE(field->fHasFocus) << field->Name();
   ASSERT_EQ(fWindow->fLog.Codes(), std::vector<uint32>{kMsgFocusReport});
   BMessage report = fWindow->fLog.Last(kMsgFocusReport);
@@ -459,7 +458,7 @@ TEST_F(PanelTest, ValuesInAndOut)
   panel->SetDTValues(0, 0, 0, -1, 59);
   EXPECT_EQ(panel->fYear->fValue, 2024);
   EXPECT_EQ(panel->fMonth->fValue, 3);
-  EXPECT_EQ(panel->fDay->fValue, 0);     // stored without a range check
+  EXPECT_EQ(panel->fDay->fValue, 0);  // stored without a range check
   EXPECT_EQ(panel->fHour->fValue, 10);
   EXPECT_EQ(panel->fMinute->fValue, 59);
   EXPECT_STREQ(panel->fMinute->Text(), "30");  // and without formatting
@@ -497,8 +496,7 @@ TEST_F(PanelTest, ButtonsFollowTheRequestStateAndSendTheirCommand)
   for (const auto& press : presses) {
     fWindow->fLog.Clear();
     ClickAt(press.button, BPoint(20, 10));
-    ASSERT_TRUE(WaitFor([&] { return fWindow->fLog.Count(kMsgQuitMode) == 1; }))
-      << press.button->Name();
+    ASSERT_TRUE(WaitFor([&] { return fWindow->fLog.Count(kMsgQuitMode) == 1; })) << press.button->Name();
     EXPECT_EQ(fWindow->fLog.Last(kMsgQuitMode).GetInt32("_QuitMod", -9), press.quitMode);
   }
   panel->HasTarget(false);

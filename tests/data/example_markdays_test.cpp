@@ -2,15 +2,11 @@
 // meant, its holidays fall on the days their rules give, and the registry classifies it as the
 // guide says.
 
-#include "TestHome.h"
-
 #include <CalendarMath.h>
+#include <List.h>
 #include <MarkDay.h>
 #include <MarkDayFile.h>
 #include <STMarkups.h>
-
-#include <List.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +18,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "TestHome.h"
 
 namespace {
 
@@ -39,24 +37,22 @@ std::vector<std::string> ExampleLines()
 {
   std::istringstream in(ExampleText());
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
 
 // The records one line makes, owned here.
 class Records {
-public:
+ public:
   explicit Records(const std::string& line) { MarkDayFile::ReadLine(line.c_str(), &fList); }
   ~Records()
   {
-    for (int32 i = 0; i < fList.CountItems(); i++)
-      delete static_cast<MarkDay*>(fList.ItemAt(i));
+    for (int32 i = 0; i < fList.CountItems(); i++) delete static_cast<MarkDay*>(fList.ItemAt(i));
   }
   int32 Count() const { return fList.CountItems(); }
   const MarkDay* At(int32 i) const { return static_cast<const MarkDay*>(fList.ItemAt(i)); }
 
-private:
+ private:
   BList fList;
 };
 
@@ -86,7 +82,7 @@ std::string DateText(chr::sys_days day)
   chr::year_month_day date(day);
   char text[16];
   snprintf(text, sizeof(text), "%04d/%02u/%02u", static_cast<int>(date.year()),
-    static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+           static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
   return text;
 }
 
@@ -95,40 +91,41 @@ const std::map<std::string, Rule>& Rules()
 {
   using chr::Monday, chr::Thursday;
   static const std::map<std::string, Rule> rules = {
-    {"Martin Luther King Jr. Day", [](int y) { return NthWeekday(y, 1, Monday, 3); }},
-    {"Presidents' Day", [](int y) { return NthWeekday(y, 2, Monday, 3); }},
-    {"Memorial Day", [](int y) { return NthWeekday(y, 5, Monday, 0); }},
-    {"Labor Day", [](int y) { return NthWeekday(y, 9, Monday, 1); }},
-    {"Columbus Day", [](int y) { return NthWeekday(y, 10, Monday, 2); }},
-    {"Thanksgiving Day", [](int y) { return NthWeekday(y, 11, Thursday, 4); }},
-    {"Early May Bank Holiday", [](int y) { return NthWeekday(y, 5, Monday, 1); }},
-    {"Spring Bank Holiday", [](int y) { return NthWeekday(y, 5, Monday, 0); }},
-    {"Summer Bank Holiday", [](int y) { return NthWeekday(y, 8, Monday, 0); }},
-    {"Good Friday", [](int y) { return Easter(y) - chr::days(2); }},
-    {"Karfreitag", [](int y) { return Easter(y) - chr::days(2); }},
-    {"Easter Monday", [](int y) { return Easter(y) + chr::days(1); }},
-    {"Ostermontag", [](int y) { return Easter(y) + chr::days(1); }},
-    {"Lundi de Pâques", [](int y) { return Easter(y) + chr::days(1); }},
-    {"Christi Himmelfahrt", [](int y) { return Easter(y) + chr::days(39); }},
-    {"Ascension", [](int y) { return Easter(y) + chr::days(39); }},
-    {"Pfingstmontag", [](int y) { return Easter(y) + chr::days(50); }},
-    {"Lundi de Pentecôte", [](int y) { return Easter(y) + chr::days(50); }},
-    // A fixed day that falls on a weekend moves to the next working day.
-    {"Christmas Day (substitute day)", [](int y) {
-       chr::sys_days day(chr::year(y) / 12 / 25);
-       while (chr::weekday(day) == chr::Saturday || chr::weekday(day) == chr::Sunday)
-         day += chr::days(1);
-       return day;
-     }},
-    {"Boxing Day (substitute day)", [](int y) {
-       chr::sys_days christmas(chr::year(y) / 12 / 25);
-       chr::sys_days day = christmas + chr::days(1);
-       // Christmas on a Saturday takes the Monday, so Boxing Day takes the Tuesday.
-       while (chr::weekday(day) == chr::Saturday || chr::weekday(day) == chr::Sunday
-         || (chr::weekday(christmas) == chr::Saturday && chr::weekday(day) == chr::Monday))
-         day += chr::days(1);
-       return day;
-     }},
+      {"Martin Luther King Jr. Day", [](int y) { return NthWeekday(y, 1, Monday, 3); }},
+      {"Presidents' Day", [](int y) { return NthWeekday(y, 2, Monday, 3); }},
+      {"Memorial Day", [](int y) { return NthWeekday(y, 5, Monday, 0); }},
+      {"Labor Day", [](int y) { return NthWeekday(y, 9, Monday, 1); }},
+      {"Columbus Day", [](int y) { return NthWeekday(y, 10, Monday, 2); }},
+      {"Thanksgiving Day", [](int y) { return NthWeekday(y, 11, Thursday, 4); }},
+      {"Early May Bank Holiday", [](int y) { return NthWeekday(y, 5, Monday, 1); }},
+      {"Spring Bank Holiday", [](int y) { return NthWeekday(y, 5, Monday, 0); }},
+      {"Summer Bank Holiday", [](int y) { return NthWeekday(y, 8, Monday, 0); }},
+      {"Good Friday", [](int y) { return Easter(y) - chr::days(2); }},
+      {"Karfreitag", [](int y) { return Easter(y) - chr::days(2); }},
+      {"Easter Monday", [](int y) { return Easter(y) + chr::days(1); }},
+      {"Ostermontag", [](int y) { return Easter(y) + chr::days(1); }},
+      {"Lundi de Pâques", [](int y) { return Easter(y) + chr::days(1); }},
+      {"Christi Himmelfahrt", [](int y) { return Easter(y) + chr::days(39); }},
+      {"Ascension", [](int y) { return Easter(y) + chr::days(39); }},
+      {"Pfingstmontag", [](int y) { return Easter(y) + chr::days(50); }},
+      {"Lundi de Pentecôte", [](int y) { return Easter(y) + chr::days(50); }},
+      // A fixed day that falls on a weekend moves to the next working day.
+      {"Christmas Day (substitute day)",
+       [](int y) {
+         chr::sys_days day(chr::year(y) / 12 / 25);
+         while (chr::weekday(day) == chr::Saturday || chr::weekday(day) == chr::Sunday) day += chr::days(1);
+         return day;
+       }},
+      {"Boxing Day (substitute day)",
+       [](int y) {
+         chr::sys_days christmas(chr::year(y) / 12 / 25);
+         chr::sys_days day = christmas + chr::days(1);
+         // Christmas on a Saturday takes the Monday, so Boxing Day takes the Tuesday.
+         while (chr::weekday(day) == chr::Saturday || chr::weekday(day) == chr::Sunday ||
+                (chr::weekday(christmas) == chr::Saturday && chr::weekday(day) == chr::Monday))
+           day += chr::days(1);
+         return day;
+       }},
   };
   return rules;
 }
@@ -171,7 +168,7 @@ TEST(ExampleMarkDays, HolidaysFallOnTheDaysTheirRulesGive)
       if (rule == Rules().end())
         continue;
       EXPECT_EQ(std::string(record->DateText()), DateText(rule->second(record->Year())))
-        << record->Name() << ": " << line;
+          << record->Name() << ": " << line;
       years[record->Name()].push_back(record->Year());
     }
   }

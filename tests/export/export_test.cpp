@@ -1,3 +1,17 @@
+#include <Bitmap.h>
+#include <TranslatorFormats.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "HtmlCalendar.h"
 #include "ImageExport.h"
 #include "KZLabel.h"
@@ -6,44 +20,31 @@
 #include "STMarkups.h"
 #include "TestHome.h"
 
-#include <Bitmap.h>
-#include <TranslatorFormats.h>
-
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
-
 namespace {
 
-std::vector<std::string> Lines(const std::string& path) {
+std::vector<std::string> Lines(const std::string& path)
+{
   std::ifstream in(path);
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
 
-long Count(const std::vector<std::string>& lines, const std::string& needle) {
+long Count(const std::vector<std::string>& lines, const std::string& needle)
+{
   return std::count_if(lines.begin(), lines.end(),
-    [&](const std::string& l) { return l.find(needle) != std::string::npos; });
+                       [&](const std::string& l) { return l.find(needle) != std::string::npos; });
 }
 
-bool Exists(const std::string& path) {
+bool Exists(const std::string& path)
+{
   struct stat st;
   return stat(path.c_str(), &st) == 0;
 }
 
 // Width and height from a PNG file's header.
-bool PngSize(const std::string& path, uint32_t* width, uint32_t* height) {
+bool PngSize(const std::string& path, uint32_t* width, uint32_t* height)
+{
   std::ifstream in(path, std::ios::binary);
   unsigned char head[24];
   if (!in.read(reinterpret_cast<char*>(head), sizeof(head)))
@@ -59,22 +60,26 @@ bool PngSize(const std::string& path, uint32_t* width, uint32_t* height) {
 // A private home with a mark-day file, the layout setting, and a stand-in for xdg-open that
 // writes the arguments it got, one per line, beside the home.
 class Export : public ::testing::Test {
-protected:
-  explicit Export(const std::string& parent = "") : fHome(parent.empty() ? BuildPath("tests/export") : parent) {}
+ protected:
+  explicit Export(const std::string& parent = "") : fHome(parent.empty() ? BuildPath("tests/export") : parent)
+  {
+  }
 
-  void SetUp() override {
+  void SetUp() override
+  {
     fHome.WriteFile("people/MarkDays",
-      "[HD][2010/05/03][Feast <&> Fun][deDE]\n"
-      "[HD][ever/05/20][Birthday][user]\n"
-      "[HD][2012/02/29][Leap day][enUS]\n");
+                    "[HD][2010/05/03][Feast <&> Fun][deDE]\n"
+                    "[HD][ever/05/20][Birthday][user]\n"
+                    "[HD][2012/02/29][Leap day][enUS]\n");
     fOpened = fHome.Path() + "/opened.txt";
     std::string bin = fHome.Path() + "/bin";
     mkdir(bin.c_str(), 0755);
     // The stand-in finds its output file beside its own folder, so the home's name needs no
     // quoting, and moves it into place whole, so the test never reads it half written.
-    fHome.WriteFile("bin/xdg-open",
-      "#!/bin/sh\nout=\"$(dirname \"$0\")/../opened.txt\"\n"
-      "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out.part\" && mv \"$out.part\" \"$out\"\n");
+    fHome.WriteFile(
+        "bin/xdg-open",
+        "#!/bin/sh\nout=\"$(dirname \"$0\")/../opened.txt\"\n"
+        "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out.part\" && mv \"$out.part\" \"$out\"\n");
     chmod((bin + "/xdg-open").c_str(), 0755);
     fOldPath = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", (bin + ":" + fOldPath).c_str(), 1);
@@ -82,18 +87,21 @@ protected:
     Prefs::getSTPrefs();
     STMarkups::getSTMarkups();
   }
-  void TearDown() override {
+  void TearDown() override
+  {
     STMarkups::getSTMarkups()->DeleteMe();
     Prefs::getSTPrefs()->DeleteMe();
     setenv("PATH", fOldPath.c_str(), 1);
   }
 
-  void Run(long year, long month, int layout) {
+  void Run(long year, long month, int layout)
+  {
     Prefs::getSTPrefs()->HtmModus = layout;
     export_html_calendar(year, month);
   }
   std::string Folder() const { return fHome.Path() + "/people/AlmerCal"; }
-  std::string Opened() {
+  std::string Opened()
+  {
     WaitFor([&] { return Exists(fOpened); });
     std::ifstream in(fOpened);
     std::string line;
@@ -108,7 +116,8 @@ protected:
 
 }  // namespace
 
-TEST_F(Export, MonthLayoutWritesOnePictureAndTheMonthPage) {
+TEST_F(Export, MonthLayoutWritesOnePictureAndTheMonthPage)
+{
   Run(2010, 5, kMonthPage);
   uint32_t width = 0, height = 0;
   ASSERT_TRUE(PngSize(Folder() + "/Almer201005.png", &width, &height));
@@ -146,7 +155,8 @@ TEST_F(Export, MonthLayoutWritesOnePictureAndTheMonthPage) {
   EXPECT_EQ(Opened(), page);
 }
 
-TEST_F(Export, YearPageListsEveryDayTwoMonthsARow) {
+TEST_F(Export, YearPageListsEveryDayTwoMonthsARow)
+{
   Run(2012, 7, kYearPage);
   for (int m = 1; m <= 12; m++) {
     char name[32];
@@ -176,14 +186,14 @@ TEST_F(Export, YearPageListsEveryDayTwoMonthsARow) {
   EXPECT_NE(february.find("&#160; 28 <br><hr>"), std::string::npos);
 }
 
-TEST_F(Export, CompactYearPageListsOnlyMarkedDays) {
+TEST_F(Export, CompactYearPageListsOnlyMarkedDays)
+{
   Run(2010, 1, kCompactYearPage);
   std::vector<std::string> lines = Lines(Folder() + "/CAL2010.htm");
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(Count(lines, "<td width='32%' valign='top'>"), 12);
   std::string all;
-  for (const auto& l : lines)
-    all += l + "\n";
+  for (const auto& l : lines) all += l + "\n";
   // 3 May (global) and the yearly birthday on 20 May; nothing for 2012's leap day.
   EXPECT_NE(all.find("&#160; <b>03</b>"), std::string::npos);
   EXPECT_NE(all.find("&#160; <b>20</b>"), std::string::npos);
@@ -193,7 +203,8 @@ TEST_F(Export, CompactYearPageListsOnlyMarkedDays) {
   EXPECT_EQ(dayLines, 2u);
 }
 
-TEST_F(Export, OtherLayoutWritesPicturesButNoPage) {
+TEST_F(Export, OtherLayoutWritesPicturesButNoPage)
+{
   Run(2010, 5, 4);
   EXPECT_TRUE(Exists(Folder() + "/Almer201001.png"));
   EXPECT_TRUE(Exists(Folder() + "/Almer201012.png"));
@@ -204,7 +215,8 @@ TEST_F(Export, OtherLayoutWritesPicturesButNoPage) {
   EXPECT_FALSE(Exists(fOpened));
 }
 
-TEST_F(Export, UnwritableFolderFallsBackToTheRuntimeFolder) {
+TEST_F(Export, UnwritableFolderFallsBackToTheRuntimeFolder)
+{
   // A file where the export folder should be: nothing can be made in it, whoever runs the test.
   fHome.WriteFile("people/AlmerCal", "not a folder");
   testing::internal::CaptureStdout();
@@ -217,19 +229,20 @@ TEST_F(Export, UnwritableFolderFallsBackToTheRuntimeFolder) {
   EXPECT_NE(out.find("'" + Folder() + "/MON201003.htm' OpenError!"), std::string::npos) << out;
 }
 
-TEST(ImageTypes, ChosenByTheLastKnownExtensionInTheName) {
+TEST(ImageTypes, ChosenByTheLastKnownExtensionInTheName)
+{
   struct Case {
     const char* name;
     uint32 type;
   } cases[] = {
-    {"a.png", B_PNG_FORMAT}, {"a.jpg", B_JPEG_FORMAT}, {"a.gif", B_GIF_FORMAT},
-    {"a.gif.jpg", B_JPEG_FORMAT}, {"a.jpg.gif", B_JPEG_FORMAT}, {"picture", B_PNG_FORMAT},
+      {"a.png", B_PNG_FORMAT},      {"a.jpg", B_JPEG_FORMAT},     {"a.gif", B_GIF_FORMAT},
+      {"a.gif.jpg", B_JPEG_FORMAT}, {"a.jpg.gif", B_JPEG_FORMAT}, {"picture", B_PNG_FORMAT},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(ImageTypeForName(c.name), c.type) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(ImageTypeForName(c.name), c.type) << c.name;
 }
 
-TEST(ImageTypes, SaveWritesTheChosenFormatAndRefusesNoBitmap) {
+TEST(ImageTypes, SaveWritesTheChosenFormatAndRefusesNoBitmap)
+{
   TestHome home;
   BBitmap bitmap(BRect(0, 0, 9, 9), B_BITMAP_CLEAR_TO_WHITE, B_RGB32);
   const std::string jpg = home.Path() + "/p.gif.jpg";
@@ -244,18 +257,20 @@ TEST(ImageTypes, SaveWritesTheChosenFormatAndRefusesNoBitmap) {
 
 // The page's path reaches the file manager as one argument, whatever it holds.
 class ExportInOddFolder : public Export {
-protected:
+ protected:
   ExportInOddFolder() : Export(BuildPath("tests/export/it's a $HOME \"folder\"")) {}
 };
 
-TEST_F(ExportInOddFolder, PagePathIsOneArgumentForTheFileManager) {
+TEST_F(ExportInOddFolder, PagePathIsOneArgumentForTheFileManager)
+{
   Run(2010, 5, kMonthPage);
   EXPECT_EQ(Opened(), Folder() + "/MON201005.htm");
 }
 
 // The example mark-day file exported as a month page and a year page, copied to the build
 // tree (test-output/export) for a person to open in a browser.
-TEST_F(Export, ExamplePagesAreKeptForALook) {
+TEST_F(Export, ExamplePagesAreKeptForALook)
+{
   std::ifstream example(SourcePath("data/examples/MarkDays"));
   ASSERT_TRUE(example.good());
   std::stringstream text;

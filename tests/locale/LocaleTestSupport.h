@@ -1,18 +1,18 @@
 #pragma once
 
-#include "KZLabel.h"
-#include "Labels.h"
-#include "TestHome.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "KZLabel.h"
+#include "Labels.h"
+#include "TestHome.h"
+
 // A private home with the shared settings folder in place (the settings store makes it in the
 // real programs) and no dictionary object left over from an earlier test.
 class LocaleTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { std::filesystem::create_directories(SettingsFolder()); }
 
   void TearDown() override { EndDictionary(); }

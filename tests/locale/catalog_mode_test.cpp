@@ -1,12 +1,11 @@
-#include "LocaleTestSupport.h"
-
 #include <LocaleRoster.h>
-
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
+
+#include "LocaleTestSupport.h"
 
 extern char** environ;
 
@@ -26,7 +25,7 @@ bool CompileCatalog(const std::string& po, const std::string& mo)
 
 // The program's catalog in German, from a source the test writes next to the shipped one.
 class CatalogMode : public LocaleTest {
-protected:
+ protected:
   void SetUp() override
   {
     LocaleTest::SetUp();
@@ -36,7 +35,7 @@ protected:
     setenv("LANGUAGE", "de", 1);
     std::string folder = fHome.DataPath() + "/locale/de/LC_MESSAGES/";
     ASSERT_TRUE(CompileCatalog(SourcePath("po/de.po"), folder + BLocaleRoster::ProgramDomain() + ".mo"))
-      << "msgfmt (gettext) must be installed";
+        << "msgfmt (gettext) must be installed";
   }
 
   void TearDown() override

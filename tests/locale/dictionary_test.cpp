@@ -1,11 +1,11 @@
-#include "AttrDump.h"
-#include "LocaleSetting.h"
-#include "LocaleTestSupport.h"
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "AttrDump.h"
+#include "LocaleSetting.h"
+#include "LocaleTestSupport.h"
 
 namespace {
 
@@ -24,15 +24,14 @@ std::vector<std::string> FileLines(const std::string& path)
 {
   std::ifstream in(path);
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
 
 TEST_F(DictionaryLoad, ALineReplacesItsLabelOnceAndCountsIt)
 {
-  std::string path = WriteDictionary("Calvoria.deDE",
-    "# German\n\"Cancel\" \"Abbrechen\"\n\"Cancel\" \"Nochmal\"\n\"Jan.\" \"Jan.\"\n");
+  std::string path = WriteDictionary(
+      "Calvoria.deDE", "# German\n\"Cancel\" \"Abbrechen\"\n\"Cancel\" \"Nochmal\"\n\"Jan.\" \"Jan.\"\n");
   KZLabel* dictionary = Dictionary();
   dictionary->LoadLangFile(path.c_str());
   EXPECT_STREQ(dictionary->getLabel(eLabel, 2), "Abbrechen");
@@ -55,11 +54,11 @@ TEST_F(DictionaryLoad, OneLineForAboutReplacesBothAboutLabels)
 TEST_F(DictionaryLoad, QuoteErrorsAndCommentsLeaveLabelsOrRunToTheEnd)
 {
   std::string path = WriteDictionary("Calvoria.deDE",
-    "\"Quit\" \"Beenden\n"      // no closing quote: to the end of the line
-    "\"Clip\" Zwischenablage\n"  // fewer than three quotes
-    "#\"Broadcast\" \"Senden\"\n"
-    " \"Thanks\" \"Danke\"\n"
-    "\"Users\" \"\"\n");          // empty translation
+                                     "\"Quit\" \"Beenden\n"       // no closing quote: to the end of the line
+                                     "\"Clip\" Zwischenablage\n"  // fewer than three quotes
+                                     "#\"Broadcast\" \"Senden\"\n"
+                                     " \"Thanks\" \"Danke\"\n"
+                                     "\"Users\" \"\"\n");  // empty translation
   KZLabel* dictionary = Dictionary();
   dictionary->LoadLangFile(path.c_str());
   EXPECT_STREQ(getLabel(4), "Beenden");
@@ -187,8 +186,8 @@ TEST(LanguageCode, IsCutToFiveBytesWithoutSplittingACharacter)
   struct Case {
     const char* code;
     const char* cut;
-  } cases[] = {{"deDE", "deDE"}, {"abcde", "abcde"}, {"abcdefgh", "abcde"},
-    {"abcd\xc3\xa9", "abcd"}, {"", ""}, {nullptr, ""}};
+  } cases[] = {{"deDE", "deDE"},         {"abcde", "abcde"}, {"abcdefgh", "abcde"},
+               {"abcd\xc3\xa9", "abcd"}, {"", ""},           {nullptr, ""}};
   for (const Case& c : cases) {
     char buffer[kLanguageCodeLength + 1];
     memset(buffer, 'x', sizeof(buffer));

@@ -1,22 +1,64 @@
-#include "LocaleTestSupport.h"
-
 #include <cstdio>
 #include <map>
+
+#include "LocaleTestSupport.h"
 
 namespace {
 
 // The texts that are not their own number; every other number from 7 to 100 holds its number.
-const std::map<int, std::string> kNamed = {{0, "Calvoria"}, {1, "OK"}, {2, "Cancel"},
-  {3, "Broadcast"}, {4, "Quit"}, {5, "About"}, {6, "Clip"}, {10, "AM/PM"}, {12, " Today-Now "},
-  {15, "About"}, {16, "vorM-am"}, {17, "nachM-pm"}, {18, "E24h"}, {21, "Thanks"},
-  {30, "HTML-View"}, {31, "MarkDays"}, {32, "Open MarkDays-File"}, {33, "Reload MarkDays"},
-  {35, "Globals"}, {36, "Locals"}, {37, "Users"}, {38, "vEvents"}, {39, "Workfree"},
-  {41, "1M Page"}, {42, "2Row Page"}, {43, "3Row Page"}, {71, "Expand View"},
-  {72, "Triple-Preview"}, {73, "WindowTab"}, {75, "Jan."}, {76, "Feb."}, {77, "Mar."},
-  {78, "Apr."}, {79, "May."}, {80, "Jun."}, {81, "Jul."}, {82, "Aug."}, {83, "Sep."},
-  {84, "Oct."}, {85, "Nov."}, {86, "Dec."}, {87, "e87"}, {88, "AM"}, {89, "PM"}, {90, "E24h"},
-  {91, "Su"}, {92, "Mo"}, {93, "Tu"}, {94, "We"}, {95, "Th"}, {96, "Fr"}, {97, "Sa"},
-  {98, "Wk"}};
+const std::map<int, std::string> kNamed = {{0, "Calvoria"},
+                                           {1, "OK"},
+                                           {2, "Cancel"},
+                                           {3, "Broadcast"},
+                                           {4, "Quit"},
+                                           {5, "About"},
+                                           {6, "Clip"},
+                                           {10, "AM/PM"},
+                                           {12, " Today-Now "},
+                                           {15, "About"},
+                                           {16, "vorM-am"},
+                                           {17, "nachM-pm"},
+                                           {18, "E24h"},
+                                           {21, "Thanks"},
+                                           {30, "HTML-View"},
+                                           {31, "MarkDays"},
+                                           {32, "Open MarkDays-File"},
+                                           {33, "Reload MarkDays"},
+                                           {35, "Globals"},
+                                           {36, "Locals"},
+                                           {37, "Users"},
+                                           {38, "vEvents"},
+                                           {39, "Workfree"},
+                                           {41, "1M Page"},
+                                           {42, "2Row Page"},
+                                           {43, "3Row Page"},
+                                           {71, "Expand View"},
+                                           {72, "Triple-Preview"},
+                                           {73, "WindowTab"},
+                                           {75, "Jan."},
+                                           {76, "Feb."},
+                                           {77, "Mar."},
+                                           {78, "Apr."},
+                                           {79, "May."},
+                                           {80, "Jun."},
+                                           {81, "Jul."},
+                                           {82, "Aug."},
+                                           {83, "Sep."},
+                                           {84, "Oct."},
+                                           {85, "Nov."},
+                                           {86, "Dec."},
+                                           {87, "e87"},
+                                           {88, "AM"},
+                                           {89, "PM"},
+                                           {90, "E24h"},
+                                           {91, "Su"},
+                                           {92, "Mo"},
+                                           {93, "Tu"},
+                                           {94, "We"},
+                                           {95, "Th"},
+                                           {96, "Fr"},
+                                           {97, "Sa"},
+                                           {98, "Wk"}};
 
 std::string ExpectedText(int number)
 {
@@ -48,8 +90,7 @@ TEST_F(LabelLookup, OutOfRangeNumbersAnswerTheBuiltInProgramName)
   std::string path = WriteDictionary("Calvoria.deDE", "\"Calvoria\" \"Kalender\"\n");
   Dictionary()->LoadLangFile(path.c_str());
   ASSERT_STREQ(fDictionary->getLabel(eLabel, 0), "Kalender") << "the dictionary did translate 0";
-  for (int number : {0, 100, 250, -3})
-    EXPECT_STREQ(getLabel(number), "Calvoria") << "number " << number;
+  for (int number : {0, 100, 250, -3}) EXPECT_STREQ(getLabel(number), "Calvoria") << "number " << number;
 }
 
 TEST_F(LabelLookup, NumbersAnswerTheirDefaultTexts)
@@ -71,8 +112,7 @@ TEST_F(LabelLookup, DictionaryWithoutTheTableAnswersNotFound)
   EXPECT_STREQ(getLabel(1), "-nf-");
   fDictionary = KZLabel::getKZLabel("Calvoria");
   EXPECT_EQ(fDictionary->MaxLabel(), 0);
-  for (int number = 1; number <= 99; number++)
-    ASSERT_STREQ(getLabel(number), "-nf-") << "number " << number;
+  for (int number = 1; number <= 99; number++) ASSERT_STREQ(getLabel(number), "-nf-") << "number " << number;
   EXPECT_STREQ(getLabel(0), "Calvoria");
 }
 

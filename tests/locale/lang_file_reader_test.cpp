@@ -1,13 +1,12 @@
-#include "LangFileReader.h"
-
 #include <List.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "LangFileReader.h"
 
 namespace {
 
@@ -25,18 +24,19 @@ TEST_P(MatchingRule, DecidesByTheQuoteAfterTheTextAndTheTextInTheLine)
   EXPECT_EQ(LangFileReader::Matches(c.line, c.text), c.matches) << c.line << " / " << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, MatchingRule,
-  ::testing::Values(MatchCase{"\"Cancel\" \"Abbrechen\"", "Cancel", true},
-    MatchCase{"\"Cancel\" \"Abbrechen\"", "OK", false},
-    MatchCase{"\"Cancelled\" \"x\"", "Cancel", false},
-    MatchCase{"\"About\" \"Info\"", "About", true},
-    // The text may stand anywhere once the quote sits at its length + 1.
-    MatchCase{"\"xy\" \"OK\"", "OK", true}, MatchCase{"\"OK\" \"Gut\"", "OK", true},
-    MatchCase{"\"Ok\" \"Gut\"", "OK", false},
-    // A position past the end of the line is no match.
-    MatchCase{"\"OK", "OK", false}, MatchCase{"\"OK\"", "Cancel", false},
-    MatchCase{"\"", "Triple-Preview", false}, MatchCase{"\"", "", false},
-    MatchCase{"\"\" \"leer\"", "", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, MatchingRule,
+    ::testing::Values(MatchCase{"\"Cancel\" \"Abbrechen\"", "Cancel", true},
+                      MatchCase{"\"Cancel\" \"Abbrechen\"", "OK", false},
+                      MatchCase{"\"Cancelled\" \"x\"", "Cancel", false},
+                      MatchCase{"\"About\" \"Info\"", "About", true},
+                      // The text may stand anywhere once the quote sits at its length + 1.
+                      MatchCase{"\"xy\" \"OK\"", "OK", true}, MatchCase{"\"OK\" \"Gut\"", "OK", true},
+                      MatchCase{"\"Ok\" \"Gut\"", "OK", false},
+                      // A position past the end of the line is no match.
+                      MatchCase{"\"OK", "OK", false}, MatchCase{"\"OK\"", "Cancel", false},
+                      MatchCase{"\"", "Triple-Preview", false}, MatchCase{"\"", "", false},
+                      MatchCase{"\"\" \"leer\"", "", true}));
 
 struct TranslationCase {
   const char* line;
@@ -55,26 +55,28 @@ TEST_P(TranslationRule, TakesTheTextAfterTheThirdQuote)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, TranslationRule,
-  ::testing::Values(TranslationCase{"\"Cancel\" \"Abbrechen\"", true, "Abbrechen"},
-    TranslationCase{"\"Cancel\" \"Abbrechen", true, "Abbrechen"},
-    TranslationCase{"\"Cancel\" \"\"", true, ""}, TranslationCase{"\"Cancel\" \"", true, ""},
-    TranslationCase{"\"Cancel\" ", false, ""}, TranslationCase{"\"Cancel\"", false, ""},
-    TranslationCase{"\"a\"x\"b\"c", true, "b"}, TranslationCase{"\"a\" \"b\" \"c\"", true, "b"}));
+                         ::testing::Values(TranslationCase{"\"Cancel\" \"Abbrechen\"", true, "Abbrechen"},
+                                           TranslationCase{"\"Cancel\" \"Abbrechen", true, "Abbrechen"},
+                                           TranslationCase{"\"Cancel\" \"\"", true, ""},
+                                           TranslationCase{"\"Cancel\" \"", true, ""},
+                                           TranslationCase{"\"Cancel\" ", false, ""},
+                                           TranslationCase{"\"Cancel\"", false, ""},
+                                           TranslationCase{"\"a\"x\"b\"c", true, "b"},
+                                           TranslationCase{"\"a\" \"b\" \"c\"", true, "b"}));
 
 std::vector<std::string> Lines(const std::string& text)
 {
   LangFileReader reader(text.data(), text.size());
   std::vector<std::string> lines;
   std::string line;
-  while (reader.NextLine(line))
-    lines.push_back(line);
+  while (reader.NextLine(line)) lines.push_back(line);
   return lines;
 }
 
 TEST(LangFileReaderLines, OnlyQuotedLinesCountAndLoseTheirLastCharacter)
 {
   EXPECT_EQ(Lines("# \"Cancel\" \"x\"\n\n \"OK\" \"y\"\n\"OK\" \"Gut\"\n\"About\" \"Info\""),
-    (std::vector<std::string>{"\"OK\" \"Gut\"", "\"About\" \"Info"}));
+            (std::vector<std::string>{"\"OK\" \"Gut\"", "\"About\" \"Info"}));
   EXPECT_EQ(Lines("\"a\"\n"), std::vector<std::string>{"\"a\""}) << "a final line break ends no line";
   EXPECT_TRUE(Lines("").empty());
 }
@@ -101,16 +103,14 @@ TEST(LangFileReaderLines, AZeroByteEndsThePiece)
 
 // The texts in a list as the dictionary keeps them.
 class TextList {
-public:
+ public:
   explicit TextList(std::vector<const char*> texts)
   {
-    for (const char* text : texts)
-      fList.AddItem(strdup(text));
+    for (const char* text : texts) fList.AddItem(strdup(text));
   }
   ~TextList()
   {
-    for (int32 i = 0; i < fList.CountItems(); i++)
-      free(fList.ItemAt(i));
+    for (int32 i = 0; i < fList.CountItems(); i++) free(fList.ItemAt(i));
   }
   int32 Apply(const std::string& text)
   {
@@ -119,7 +119,7 @@ public:
   }
   std::string At(int32 index) const { return static_cast<const char*>(fList.ItemAt(index)); }
 
-private:
+ private:
   BList fList;
 };
 

@@ -1,14 +1,13 @@
-#include "LangFolder.h"
-#include "LanguageNames.h"
-#include "TestHome.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "LangFolder.h"
+#include "LanguageNames.h"
+#include "TestHome.h"
 
 namespace {
 
@@ -29,15 +28,20 @@ TEST_P(MenuName, FollowsTheFirstCodeOfTheTableFoundAfterTheFirstCharacter)
   EXPECT_STREQ(name, GetParam().name) << GetParam().fileName;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, MenuName,
-  ::testing::Values(NameCase{"Calvoria.deDE", "Deutsch"}, NameCase{"Calvoria.frFR", "Fran\xc3\xa7" "ais"},
-    NameCase{"AskAlmer.esES", "Espa\xc3\xb1ol"}, NameCase{"Calvoria.jaJP", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"},
-    NameCase{"Calvoria.trTR", "Tuerk\xc3\xa7"}, NameCase{"Calvoria.enUK", "English (UK)"},
-    NameCase{"Calvoria.deDE.nlBE", "Belgisch"},  // table order, not file-name order
-    NameCase{"Calvoria.nlBE.deDE", "Belgisch"}, NameCase{"Calvoria.xxXX", "Calvoria.xxXX"},
-    NameCase{"Calvoria.DEDE", "Calvoria.DEDE"},  // codes are compared with case
-    NameCase{".deDE", ".deDE"},                   // a code at the very start does not count
-    NameCase{"..deDE", "Deutsch"}, NameCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, MenuName,
+    ::testing::Values(NameCase{"Calvoria.deDE", "Deutsch"},
+                      NameCase{"Calvoria.frFR",
+                               "Fran\xc3\xa7"
+                               "ais"},
+                      NameCase{"AskAlmer.esES", "Espa\xc3\xb1ol"},
+                      NameCase{"Calvoria.jaJP", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"},
+                      NameCase{"Calvoria.trTR", "Tuerk\xc3\xa7"}, NameCase{"Calvoria.enUK", "English (UK)"},
+                      NameCase{"Calvoria.deDE.nlBE", "Belgisch"},  // table order, not file-name order
+                      NameCase{"Calvoria.nlBE.deDE", "Belgisch"}, NameCase{"Calvoria.xxXX", "Calvoria.xxXX"},
+                      NameCase{"Calvoria.DEDE", "Calvoria.DEDE"},  // codes are compared with case
+                      NameCase{".deDE", ".deDE"},                  // a code at the very start does not count
+                      NameCase{"..deDE", "Deutsch"}, NameCase{"", ""}));
 
 TEST(MenuNameLength, ALongNameIsCutToTheBufferWithoutSplittingACharacter)
 {
@@ -58,7 +62,7 @@ TEST(MenuNameLength, ALongNameIsCutToTheBufferWithoutSplittingACharacter)
 }
 
 class DictionaryFolder : public ::testing::Test {
-protected:
+ protected:
   std::string Program() const { return fHome.Path() + "/bin"; }
   std::string Data() const { return fHome.Path() + "/share/Dictionaries"; }
   std::string Put(const std::string& relative, const std::string& text = "\"OK\" \"Gut\"\n")
@@ -70,8 +74,7 @@ protected:
   static std::vector<std::string> Leaves(const std::vector<LangFolder::Dictionary>& found)
   {
     std::vector<std::string> leaves;
-    for (const auto& dictionary : found)
-      leaves.push_back(dictionary.leaf.String());
+    for (const auto& dictionary : found) leaves.push_back(dictionary.leaf.String());
     return leaves;
   }
 
@@ -123,9 +126,11 @@ TEST_F(DictionaryFolder, AnInstalledProgramUsesTheDataOfItsOwnPrefix)
   Put("bin/Dictionaries/Calvoria.itIT");
   {
     LangFolder folder(Program().c_str(), Data().c_str());
-    EXPECT_EQ(std::string(folder.Path()), Program() + "/Dictionaries") << "beside the program still comes first";
+    EXPECT_EQ(std::string(folder.Path()), Program() + "/Dictionaries")
+        << "beside the program still comes first";
   }
-  EXPECT_EQ(std::string(LangFolder::InstalledFolderFor("/usr/bin").String()), "/usr/share/calvoria/Dictionaries");
+  EXPECT_EQ(std::string(LangFolder::InstalledFolderFor("/usr/bin").String()),
+            "/usr/share/calvoria/Dictionaries");
   EXPECT_EQ(std::string(LangFolder::InstalledFolderFor("/bin").String()), "/share/calvoria/Dictionaries");
   EXPECT_EQ(std::string(LangFolder::InstalledFolderFor("/").String()), "");
 }
@@ -138,7 +143,7 @@ TEST_F(DictionaryFolder, NoFolderAtAllListsNothing)
   EXPECT_NE(folder.InitCheck(), B_OK);
   EXPECT_TRUE(folder.Scan("Calvoria", "deDE").empty());
   EXPECT_NE(trace.find("KZLangMenu: '" + Program() + "/Language/Dictionaries'\n"), std::string::npos)
-    << trace;
+      << trace;
 }
 
 TEST_F(DictionaryFolder, ListsTheProgramsReadableFilesInTheFoldersOrder)
@@ -157,8 +162,8 @@ TEST_F(DictionaryFolder, ListsTheProgramsReadableFilesInTheFoldersOrder)
   std::vector<std::string> expected;
   for (const auto& item : fs::directory_iterator(Program() + "/Dictionaries")) {
     std::string leaf = item.path().filename().string();
-    if (leaf == "calvoria.frFR" || leaf == "Calvoria.deDE" || leaf == "Calvoria.xxXX"
-      || leaf == "Calvoria.svSE")
+    if (leaf == "calvoria.frFR" || leaf == "Calvoria.deDE" || leaf == "Calvoria.xxXX" ||
+        leaf == "Calvoria.svSE")
       expected.push_back(leaf);
   }
   LangFolder folder(Program().c_str(), Data().c_str());
@@ -184,8 +189,12 @@ TEST_F(DictionaryFolder, TheLastLanguageMarksTheFilesWhosePathHoldsIt)
   struct Case {
     const char* last;
     const char* selected;  // leaf, or "" for none
-  } cases[] = {{"deDE", "Calvoria.deDE"}, {"frFR", "Calvoria.frFR"}, {"dede", ""}, {"_non", ""},
-    {"LAST", ""}, {"", ""}};
+  } cases[] = {{"deDE", "Calvoria.deDE"},
+               {"frFR", "Calvoria.frFR"},
+               {"dede", ""},
+               {"_non", ""},
+               {"LAST", ""},
+               {"", ""}};
   for (const Case& c : cases) {
     std::vector<std::string> selected;
     for (const auto& dictionary : folder.Scan("Calvoria", c.last)) {

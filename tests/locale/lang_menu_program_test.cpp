@@ -1,11 +1,11 @@
+#include <filesystem>
+#include <memory>
+#include <string>
+
 #include "KZLangMenu.h"
 #include "LangFolder.h"
 #include "LocaleTestSupport.h"
 #include "ProgramTestKit.h"
-
-#include <filesystem>
-#include <memory>
-#include <string>
 
 // The language menu in a running program: where it looks for dictionaries, and the choice it
 // passes on to every running program.
@@ -27,7 +27,8 @@ TEST_F(LanguageMenuInAProgram, LooksBesideTheProgramsExecutable)
   std::string trace = testing::internal::GetCapturedStdout();
   fDictionary = KZLabel::getKZLabel("Calvoria");
   EXPECT_NE(trace.find("KZLangMenu: '" + std::string(folder.String()) + "/Dictionaries'\n"),
-    std::string::npos) << trace;
+            std::string::npos)
+      << trace;
 }
 
 TEST_F(LanguageMenuInAProgram, AChoiceIsBroadcastUnchangedToTheRunningPrograms)
@@ -45,7 +46,7 @@ TEST_F(LanguageMenuInAProgram, AChoiceIsBroadcastUnchangedToTheRunningPrograms)
   menu->SetLangFile(&choice);
   EXPECT_STREQ(getLabel(2), "Abbrechen");
   ASSERT_TRUE(WaitFor([&app] { return app.fLog.Count(KZLangMenu::kLanguageSelected) == 1; }))
-    << "the program itself is among the receivers";
+      << "the program itself is among the receivers";
   BMessage heard = app.fLog.Last(KZLangMenu::kLanguageSelected);
   EXPECT_EQ(heard.GetInt32("_MenuItem", -1), 0);
   EXPECT_STREQ(heard.GetString("_LangFilePath", ""), path.c_str());

@@ -1,11 +1,5 @@
-#include "AttrDump.h"
-#include "KZLangMenu.h"
-#include "LanguageNames.h"
-#include "LocaleSetting.h"
-#include "LocaleTestSupport.h"
-
-#include <Message.h>
 #include <MenuItem.h>
+#include <Message.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,13 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "AttrDump.h"
+#include "KZLangMenu.h"
+#include "LanguageNames.h"
+#include "LocaleSetting.h"
+#include "LocaleTestSupport.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 // A program folder with a "Dictionaries" folder beside the executable, and the menu built on it.
 class LanguageMenu : public LocaleTest {
-protected:
+ protected:
   std::string Program() const { return fHome.Path() + "/bin"; }
   std::string Put(const std::string& leaf, const std::string& text = "\"Cancel\" \"Abbrechen\"\n")
   {
@@ -29,8 +29,8 @@ protected:
   KZLangMenu* Build(const char* appName = "Calvoria", const std::string& program = "")
   {
     testing::internal::CaptureStdout();
-    fMenu = std::make_unique<KZLangMenu>("Language", appName,
-      (program.empty() ? Program() : program).c_str());
+    fMenu =
+        std::make_unique<KZLangMenu>("Language", appName, (program.empty() ? Program() : program).c_str());
     fTrace = testing::internal::GetCapturedStdout();
     fDictionary = KZLabel::getKZLabel(appName);
     return fMenu.get();
@@ -83,7 +83,10 @@ protected:
 
 std::string MenuNameOf(const std::string& leaf)
 {
-  return leaf == "Calvoria.deDE" ? "Deutsch" : leaf == "Calvoria.frFR" ? "Fran\xc3\xa7" "ais" : leaf;
+  return leaf == "Calvoria.deDE"   ? "Deutsch"
+         : leaf == "Calvoria.frFR" ? "Fran\xc3\xa7"
+                                     "ais"
+                                   : leaf;
 }
 
 TEST_F(LanguageMenu, ListsTheDictionariesThenASeparatorAndDefault)
@@ -226,7 +229,11 @@ TEST_F(LanguageMenu, TheShippedDictionariesAreOfferedFromTheBuildTree)
     KZLangMenu* menu = Build(program, BuildPath(""));
     std::vector<std::string> labels = Labels();
     EXPECT_NE(std::find(labels.begin(), labels.end(), "Deutsch"), labels.end()) << program;
-    EXPECT_NE(std::find(labels.begin(), labels.end(), "Fran\xc3\xa7" "ais"), labels.end()) << program;
+    EXPECT_NE(std::find(labels.begin(), labels.end(),
+                        "Fran\xc3\xa7"
+                        "ais"),
+              labels.end())
+        << program;
     EXPECT_EQ(labels.back(), "-default") << program;
     for (int32 index = 0; index + 2 < menu->CountItems(); index++) {
       std::string leaf = fs::path(menu->ItemAt(index)->Message()->GetString("_LangFilePath", "")).filename();

@@ -1,8 +1,8 @@
-#include "LocaleTestSupport.h"
-
 #include <fstream>
 #include <map>
 #include <set>
+
+#include "LocaleTestSupport.h"
 
 namespace {
 
@@ -53,9 +53,9 @@ Translations ReadCatalog(const std::string& path)
 }
 
 // Every label number that the main window shows.
-const std::set<int> kShown = {1, 2, 3, 4, 5, 6, 10, 12, 15, 16, 17, 18, 21, 30, 31, 32, 33, 35,
-  36, 37, 38, 39, 41, 42, 43, 71, 72, 73, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 88, 89,
-  90, 91, 92, 93, 94, 95, 96, 97, 98};
+const std::set<int> kShown = {1,  2,  3,  4,  5,  6,  10, 12, 15, 16, 17, 18, 21, 30, 31, 32, 33,
+                              35, 36, 37, 38, 39, 41, 42, 43, 71, 72, 73, 75, 76, 77, 78, 79, 80,
+                              81, 82, 83, 84, 85, 86, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98};
 
 class ShippedDictionary : public LocaleTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -91,8 +91,8 @@ TEST_P(ShippedDictionary, CatalogSaysWhatTheDictionarySays)
 
 TEST_P(ShippedDictionary, TheClientDictionaryCoversTheClientsTexts)
 {
-  const char* const clientTexts[] = {"Ask Date", "Ask Time", "send Date", "send Time", "Language",
-    "-default", nullptr};
+  const char* const clientTexts[] = {"Ask Date", "Ask Time", "send Date", "send Time",
+                                     "Language", "-default", nullptr};
   std::string path = SourcePath(std::string("data/Dictionaries/AskAlmer.") + GetParam());
   Translations pairs = ReadPairs(path);
   fDictionary = KZLabel::getKZLabel("AskAlmer");

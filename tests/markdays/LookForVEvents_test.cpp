@@ -2,13 +2,12 @@
 #include <MarkDay.h>
 #include <Node.h>
 #include <Prefs.h>
-#include <STMarkups.h>
 #include <RegistryTest.h>
+#include <STMarkups.h>
 #include <TestHome.h>
+#include <TimeZoneGuard.h>
 #include <TypeConstants.h>
 #include <VEvent.h>
-#include <TimeZoneGuard.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -24,7 +23,6 @@ using testing::EndsWith;
 using testing::HasSubstr;
 
 namespace {
-
 
 // Seconds since 1970 of a moment in the zone the guard set.
 int32 Local(int year, int month, int day, int hour, int minute)
@@ -52,7 +50,7 @@ std::string Text(const char* text)
 
 // A registry over an empty mark-day file in a private home, and an events folder to fill.
 class EventScan : public RegistryTest {
-protected:
+ protected:
   // One appointment file with the given attribute values (raw bytes, written as 'CSTR').
   void AddEvent(const std::string& file, const std::map<std::string, std::string>& attributes)
   {
@@ -131,7 +129,8 @@ TEST_F(EventScan, AlarmsLeadTimesAndWarnings)
                       {"EVENT:tStart", TimeBytes(Local(2011, 2, 28, 7, 30))},
                       {"EVENT:Alarm", Text("PT1H")}});
   // Nothing pending and no alarm: no time, no record.
-  AddEvent("idle", {{"EVENT:Summary", Text("Idle")}, {"EVENT:Warn", Text("idle")},
+  AddEvent("idle", {{"EVENT:Summary", Text("Idle")},
+                    {"EVENT:Warn", Text("idle")},
                     {"EVENT:tStart", TimeBytes(Local(2011, 3, 1, 8, 0))}});
   // A pending warning without a start has no time either.
   AddEvent("nostart", {{"EVENT:Summary", Text("No start")}, {"EVENT:Warn", Text("alarm")}});
@@ -163,8 +162,8 @@ TEST_F(EventScan, AlarmsLeadTimesAndWarnings)
 TEST_F(EventScan, RecordsJoinTheRegistryAsInactiveEventsUntilClassified)
 {
   TimeZoneGuard zone("UTC0");
-  AddEvent("meeting", {{"EVENT:Summary", Text("Meeting")},
-                       {"EVENT:NextA", TimeBytes(Local(2010, 5, 4, 10, 0))}});
+  AddEvent("meeting",
+           {{"EVENT:Summary", Text("Meeting")}, {"EVENT:NextA", TimeBytes(Local(2010, 5, 4, 10, 0))}});
   ASSERT_EQ(Scan(), 1);
   EXPECT_EQ(fMarks->IsMarkDay(5, 4, 2010), nullptr);
   // The day question follows the setting, not the flag.
@@ -223,8 +222,8 @@ TEST_F(EventScan, LongSummaryIsCutWithoutOverrun)
   // Neither value ends in a zero byte; the longer one exceeds what is read.
   AddEvent("full", {{"EVENT:Summary", std::string(VEventAttributes::kMaxValue, 'a')},
                     {"EVENT:NextA", TimeBytes(Local(2010, 1, 1, 1, 0))}});
-  AddEvent("over", {{"EVENT:Summary", std::string(3000, 'b')},
-                    {"EVENT:NextA", TimeBytes(Local(2010, 1, 2, 1, 0))}});
+  AddEvent("over",
+           {{"EVENT:Summary", std::string(3000, 'b')}, {"EVENT:NextA", TimeBytes(Local(2010, 1, 2, 1, 0))}});
   ASSERT_EQ(Scan(), 2);
   std::map<std::string, MarkDay*> records = EventRecords();
   ASSERT_EQ(records.size(), 2u);
@@ -244,13 +243,13 @@ TEST_P(LeadTime, AddsEveryCodeFound)
   EXPECT_EQ(EventLeadSeconds(GetParam().alarm), GetParam().seconds) << GetParam().alarm;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Alarms, LeadTime,
-    testing::Values(LeadCase{"PT15M", 900}, LeadCase{"-PT5M", 300}, LeadCase{"PT1H30M", 5400},
-                    LeadCase{"PT10M", 600}, LeadCase{"PT5M15M", 1200}, LeadCase{"PT2H", 7200},
-                    LeadCase{"PT3H", 10800}, LeadCase{"PT6H", 21600}, LeadCase{"PT1D", 86400},
-                    LeadCase{"PT2D", 172800}, LeadCase{"PT1D6H", 108000},
-                    LeadCase{"15M", 0}, LeadCase{"P1D", 0}, LeadCase{"PT", 0}, LeadCase{"", 0},
-                    LeadCase{nullptr, 0}));
+INSTANTIATE_TEST_SUITE_P(Alarms, LeadTime,
+                         testing::Values(LeadCase{"PT15M", 900}, LeadCase{"-PT5M", 300},
+                                         LeadCase{"PT1H30M", 5400}, LeadCase{"PT10M", 600},
+                                         LeadCase{"PT5M15M", 1200}, LeadCase{"PT2H", 7200},
+                                         LeadCase{"PT3H", 10800}, LeadCase{"PT6H", 21600},
+                                         LeadCase{"PT1D", 86400}, LeadCase{"PT2D", 172800},
+                                         LeadCase{"PT1D6H", 108000}, LeadCase{"15M", 0}, LeadCase{"P1D", 0},
+                                         LeadCase{"PT", 0}, LeadCase{"", 0}, LeadCase{nullptr, 0}));
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <Prefs.h>
 #include <STMarkups.h>
 #include <TestHome.h>
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,7 +11,7 @@
 // A registry made in a private home, with the settings singleton it brings along; both are
 // destroyed with the home. The registry's creation trace is kept in fCreation.
 class RegistryTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override
   {
     fHome = std::make_unique<TestHome>();

@@ -1,9 +1,8 @@
 #include <MarkDay.h>
 #include <Prefs.h>
-#include <STMarkups.h>
 #include <RegistryTest.h>
+#include <STMarkups.h>
 #include <TestHome.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -20,7 +19,7 @@ using testing::StartsWith;
 namespace {
 
 class Registry : public RegistryTest {
-protected:
+ protected:
   // Replaces the records by those of a fixture file and classifies them.
   void Load(const std::string& contents)
   {
@@ -93,8 +92,7 @@ TEST_F(Registry, ClassifiesAndCountsByCode)
   Load(kMixed);
   ASSERT_EQ(fMarks->CountMarkDays(), 7);
   const int32 expected[] = {MDC_USER, MDC_LOCAL, MDC_EVENT, MDC_EVENT, MDC_GLOBAL, MDC_WORKFREE, MDC_GLOBAL};
-  for (int32 i = 0; i < 7; i++)
-    EXPECT_EQ(fMarks->MarkDayAt(i)->Class(), expected[i]) << i;
+  for (int32 i = 0; i < 7; i++) EXPECT_EQ(fMarks->MarkDayAt(i)->Class(), expected[i]) << i;
   EXPECT_EQ(fMarks->Users(), 1);
   EXPECT_EQ(fMarks->Locals(), 1);
   EXPECT_EQ(fMarks->Events(), 2);
@@ -181,7 +179,8 @@ TEST_P(RegistrySetting, SwitchesItsClassOff)
   const SettingCase& c = GetParam();
   ASSERT_NE(fMarks->IsMarkDay(c.month, c.day, c.year), nullptr);
   ASSERT_TRUE(c.query(fMarks, c.month, c.day, c.year));
-  int32 counts[] = {fMarks->Users(), fMarks->Locals(), fMarks->Events(), fMarks->Globals(), fMarks->WorkFree()};
+  int32 counts[] = {fMarks->Users(), fMarks->Locals(), fMarks->Events(), fMarks->Globals(),
+                    fMarks->WorkFree()};
 
   fPrefs->*c.setting = false;
   Classify();
@@ -190,9 +189,9 @@ TEST_P(RegistrySetting, SwitchesItsClassOff)
   EXPECT_EQ(Text(c.month, c.day, c.year, false), "");
   EXPECT_EQ(Markup(c.month, c.day, c.year), "");
   EXPECT_FALSE(c.query(fMarks, c.month, c.day, c.year));
-  int32 after[] = {fMarks->Users(), fMarks->Locals(), fMarks->Events(), fMarks->Globals(), fMarks->WorkFree()};
-  for (int i = 0; i < 5; i++)
-    EXPECT_EQ(after[i], counts[i]) << i;
+  int32 after[] = {fMarks->Users(), fMarks->Locals(), fMarks->Events(), fMarks->Globals(),
+                   fMarks->WorkFree()};
+  for (int i = 0; i < 5; i++) EXPECT_EQ(after[i], counts[i]) << i;
   // Exactly that class is off.
   for (int32 i = 0; i < fMarks->CountMarkDays(); i++)
     EXPECT_EQ(fMarks->MarkDayAt(i)->IsActive(), fMarks->MarkDayAt(i)->Class() != c.markClass) << i;
@@ -203,12 +202,14 @@ TEST_P(RegistrySetting, SwitchesItsClassOff)
   EXPECT_NE(Text(c.month, c.day, c.year, false), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, RegistrySetting,
-                         testing::Values(SettingCase{&Prefs::days_user, Query<&STMarkups::IsUserDay>, MDC_USER, 5, 3, 2010},
-                                         SettingCase{&Prefs::days_local, Query<&STMarkups::IsLocalDay>, MDC_LOCAL, 7, 4, 2010},
-                                         SettingCase{&Prefs::days_event, Query<&STMarkups::IsEventDay>, MDC_EVENT, 5, 4, 2010},
-                                         SettingCase{&Prefs::days_global, Query<&STMarkups::IsGlobalDay>, MDC_GLOBAL, 5, 6, 2010},
-                                         SettingCase{&Prefs::days_workfree, Query<&STMarkups::IsWorkFreeDay>, MDC_WORKFREE, 5, 7, 2010}));
+INSTANTIATE_TEST_SUITE_P(
+    Settings, RegistrySetting,
+    testing::Values(SettingCase{&Prefs::days_user, Query<&STMarkups::IsUserDay>, MDC_USER, 5, 3, 2010},
+                    SettingCase{&Prefs::days_local, Query<&STMarkups::IsLocalDay>, MDC_LOCAL, 7, 4, 2010},
+                    SettingCase{&Prefs::days_event, Query<&STMarkups::IsEventDay>, MDC_EVENT, 5, 4, 2010},
+                    SettingCase{&Prefs::days_global, Query<&STMarkups::IsGlobalDay>, MDC_GLOBAL, 5, 6, 2010},
+                    SettingCase{&Prefs::days_workfree, Query<&STMarkups::IsWorkFreeDay>, MDC_WORKFREE, 5, 7,
+                                2010}));
 
 TEST_F(Registry, BooleanQuestionsFollowTheSettingAtOnce)
 {
@@ -269,7 +270,8 @@ TEST_F(Registry, HtmlTextColoursEachClass)
   Load("[HD][ever/07/04][Fourth][enUS]\n[HD][2010/07/04][<i>Tom & Jerry</i>][evnt]\n");
   EXPECT_EQ(Markup(7, 4, 2010),
             "\t<b><font color='6161ff'>Fourth</font></b>\n"
-            "<br>&#160; &#160; &#160; &#160;\t<b><font color='12c3c3'>&lt;i&gt;Tom &amp; Jerry&lt;/i&gt;</font></b>\n");
+            "<br>&#160; &#160; &#160; &#160;\t<b><font color='12c3c3'>&lt;i&gt;Tom &amp; "
+            "Jerry&lt;/i&gt;</font></b>\n");
 }
 
 TEST_F(Registry, NullStringIsReported)
@@ -354,7 +356,8 @@ TEST_F(Registry, IndexAgreesWithAScanOfEveryRecord)
     if (year == 0)
       snprintf(line, sizeof(line), "[HD][ever/%02d/%02d][n%d][%s]\n", month, day, i, codes[random() % 6]);
     else
-      snprintf(line, sizeof(line), "[HD][%04d/%02d/%02d][n%d][%s]\n", year, month, day, i, codes[random() % 6]);
+      snprintf(line, sizeof(line), "[HD][%04d/%02d/%02d][n%d][%s]\n", year, month, day, i,
+               codes[random() % 6]);
     file += line;
   }
   Load(file);

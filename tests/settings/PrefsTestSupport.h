@@ -1,19 +1,18 @@
 #pragma once
 
-#include "AttrDump.h"
-#include "Prefs.h"
-#include "TestHome.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstring>
 #include <string>
 
+#include "AttrDump.h"
+#include "Prefs.h"
+#include "TestHome.h"
+
 // A private settings folder per test, a known umask, and no store left over from another test.
 class PrefsTest : public ::testing::Test {
-public:
+ public:
   // Attribute values as Stored() shows them.
   static std::string Bool(bool value) { return std::string("BOOL:") + (value ? '\1' : '\0'); }
   static std::string Long(int32 value)
@@ -26,7 +25,7 @@ public:
     return "RECT:" + std::string(reinterpret_cast<const char*>(edges), sizeof(edges));
   }
 
-protected:
+ protected:
   void SetUp() override { fOldMask = umask(022); }
 
   void TearDown() override

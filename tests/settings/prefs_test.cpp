@@ -1,8 +1,8 @@
-#include "PrefsTestSupport.h"
-
 #include <filesystem>
 #include <map>
 #include <set>
+
+#include "PrefsTestSupport.h"
 
 namespace {
 
@@ -16,20 +16,20 @@ struct Key {
 };
 
 const Key kDefaults[] = {
-  {"m_win_rect", PrefsTest::Rect(130, 130, 450, 206)},
-  {"ask_by_start", PrefsTest::Bool(false)},
-  {"add_infobar", PrefsTest::Bool(false)},
-  {"show_expand", PrefsTest::Bool(false)},
-  {"triple_preview", PrefsTest::Bool(false)},
-  {"window_tab", PrefsTest::Bool(true)},
-  {"time_style", PrefsTest::Bool(false)},
-  {"days_user", PrefsTest::Bool(true)},
-  {"days_local", PrefsTest::Bool(true)},
-  {"days_global", PrefsTest::Bool(true)},
-  {"days_event", PrefsTest::Bool(true)},
-  {"days_workfree", PrefsTest::Bool(true)},
-  {"use_haiku_locale", PrefsTest::Bool(false)},
-  {"html_modus", PrefsTest::Long(1)},
+    {"m_win_rect", PrefsTest::Rect(130, 130, 450, 206)},
+    {"ask_by_start", PrefsTest::Bool(false)},
+    {"add_infobar", PrefsTest::Bool(false)},
+    {"show_expand", PrefsTest::Bool(false)},
+    {"triple_preview", PrefsTest::Bool(false)},
+    {"window_tab", PrefsTest::Bool(true)},
+    {"time_style", PrefsTest::Bool(false)},
+    {"days_user", PrefsTest::Bool(true)},
+    {"days_local", PrefsTest::Bool(true)},
+    {"days_global", PrefsTest::Bool(true)},
+    {"days_event", PrefsTest::Bool(true)},
+    {"days_workfree", PrefsTest::Bool(true)},
+    {"use_haiku_locale", PrefsTest::Bool(false)},
+    {"html_modus", PrefsTest::Long(1)},
 };
 
 TEST_F(SettingsStore, FirstStartCreatesTheFolderTheEmptyFileAndEveryDefault)
@@ -49,8 +49,7 @@ TEST_F(SettingsStore, FirstStartCreatesTheFolderTheEmptyFileAndEveryDefault)
 
   std::map<std::string, std::string> attrs = GetFattr(File());
   std::set<std::string> names;
-  for (const auto& [name, value] : attrs)
-    names.insert(name);
+  for (const auto& [name, value] : attrs) names.insert(name);
   std::set<std::string> expected;
   for (const Key& key : kDefaults) {
     expected.insert(std::string("user.") + key.name);
@@ -191,7 +190,7 @@ TEST_F(SettingsStore, ADamagedKeyIsRepairedByTheOneTimeRecovery)
   EXPECT_FALSE(prefs->time_style);
   EXPECT_EQ(prefs->HtmModus, 1);
   EXPECT_EQ(fTrace.find("Unknown error reading", fTrace.find("Outch")), std::string::npos)
-    << "the second load succeeds: " << fTrace;
+      << "the second load succeeds: " << fTrace;
 
   EndStore();
   prefs = Start();

@@ -1,8 +1,8 @@
-#include "PrefsTestSupport.h"
-
 #include <Message.h>
 
 #include <string>
+
+#include "PrefsTestSupport.h"
 
 // The typed reads and writes that callers may use beyond the program's own keys.
 namespace {

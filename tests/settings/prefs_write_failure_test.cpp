@@ -1,8 +1,5 @@
-#include "PrefsTestSupport.h"
-
 #include <File.h>
 #include <Node.h>
-
 #include <sys/resource.h>
 #include <sys/xattr.h>
 
@@ -10,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "PrefsTestSupport.h"
 
 // A store whose settings file takes no new attribute while the ones it holds can still be
 // rewritten: the situation of a full attribute area. It is built once on the attributes of the
@@ -21,7 +20,7 @@ namespace fs = std::filesystem;
 enum class Storage { kXattr, kSidecar };
 
 class SaveFailure : public PrefsTest, public ::testing::WithParamInterface<Storage> {
-protected:
+ protected:
   void SetUp() override
   {
     PrefsTest::SetUp();
@@ -157,8 +156,9 @@ TEST_P(SaveFailure, AMissingKeyWhoseDefaultCannotBeWrittenFailsTheLoad)
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, SaveFailure, ::testing::Values(Storage::kXattr, Storage::kSidecar),
-  [](const ::testing::TestParamInfo<Storage>& info) {
-    return info.param == Storage::kXattr ? std::string("Xattr") : std::string("Sidecar");
-  });
+                         [](const ::testing::TestParamInfo<Storage>& info) {
+                           return info.param == Storage::kXattr ? std::string("Xattr")
+                                                                : std::string("Sidecar");
+                         });
 
 }  // namespace

@@ -37,8 +37,7 @@ std::map<std::string, std::string> GetFattr(const std::string& path)
   char line[8192];
   while (fgets(line, sizeof(line), pipe) != nullptr) {
     std::string text(line);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-      text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     size_t equals = text.find('=');
     if (text.empty() || text[0] == '#' || equals == std::string::npos)
       continue;
@@ -54,7 +53,7 @@ std::map<std::string, std::string> GetFattr(const std::string& path)
 }
 
 bool TypedAttr(const std::map<std::string, std::string>& attrs, const std::string& name,
-  std::string& typeCode, std::string& data)
+               std::string& typeCode, std::string& data)
 {
   auto found = attrs.find("user." + name);
   if (found == attrs.end() || found->second.size() < 4)

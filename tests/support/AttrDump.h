@@ -11,7 +11,7 @@ std::map<std::string, std::string> GetFattr(const std::string& path);
 // The value of a typed attribute of the platform (name without "user."): its four type-code
 // bytes as text ("BOOL") and the data after them. False when the attribute is missing.
 bool TypedAttr(const std::map<std::string, std::string>& attrs, const std::string& name,
-  std::string& typeCode, std::string& data);
+               std::string& typeCode, std::string& data);
 
 // Sets attribute name (with "user.") to the given bytes with `setfattr`, as a user would by hand.
 bool SetFattr(const std::string& path, const std::string& name, const std::string& bytes);

@@ -1,18 +1,13 @@
 #pragma once
 
-#include "KZLabel.h"
-#include "Labels.h"
-#include "TestHome.h"
-
 #include <Application.h>
 #include <Menu.h>
 #include <MenuItem.h>
 #include <Message.h>
-#include <View.h>
-#include <Window.h>
-
 #include <Testing.h>
+#include <View.h>
 #include <WidgetTesting.h>
+#include <Window.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -22,13 +17,17 @@
 #include <thread>
 #include <vector>
 
+#include "KZLabel.h"
+#include "Labels.h"
+#include "TestHome.h"
+
 // Shared scenery of the program tests: a window and a view that record the messages handed to
 // them, an application that records what reaches it, and thin wrappers around the headless
 // display's input and pixels. Header only: the test folder builds its *_test.cpp files alone.
 
 // Messages received, in order, as copies; safe to read from the test thread.
 class MessageLog {
-public:
+ public:
   void Add(const BMessage* message)
   {
     std::lock_guard<std::mutex> guard(fLock);
@@ -39,8 +38,7 @@ public:
   {
     std::lock_guard<std::mutex> guard(fLock);
     std::vector<uint32> codes;
-    for (const BMessage& message : fMessages)
-      codes.push_back(message.what);
+    for (const BMessage& message : fMessages) codes.push_back(message.what);
     return codes;
   }
 
@@ -48,8 +46,7 @@ public:
   {
     std::lock_guard<std::mutex> guard(fLock);
     int32 count = 0;
-    for (const BMessage& message : fMessages)
-      count += message.what == code ? 1 : 0;
+    for (const BMessage& message : fMessages) count += message.what == code ? 1 : 0;
     return count;
   }
 
@@ -70,7 +67,7 @@ public:
     fMessages.clear();
   }
 
-private:
+ private:
   mutable std::mutex fLock;
   std::vector<BMessage> fMessages;
 };
@@ -82,11 +79,8 @@ inline bool IsProgramMessage(uint32 code)
 }
 
 class RecordingWindow : public BWindow {
-public:
-  explicit RecordingWindow(BRect frame)
-    : BWindow(frame, "program test", B_TITLED_WINDOW, B_NOT_RESIZABLE)
-  {
-  }
+ public:
+  explicit RecordingWindow(BRect frame) : BWindow(frame, "program test", B_TITLED_WINDOW, B_NOT_RESIZABLE) {}
 
   void MessageReceived(BMessage* message) override
   {
@@ -100,7 +94,7 @@ public:
 };
 
 class RecordingView : public BView {
-public:
+ public:
   explicit RecordingView(BRect frame) : BView(frame, "recorder", B_FOLLOW_ALL, B_WILL_DRAW)
   {
     SetViewColor(216, 216, 216);
@@ -114,7 +108,7 @@ public:
 // The application the clock reports to, running on a thread of its own for the whole test
 // program (there is one application object per process).
 class RecordingApp : public BApplication {
-public:
+ public:
   RecordingApp() : BApplication("application/x-vnd.calvoria-program-test") {}
 
   void MessageReceived(BMessage* message) override
@@ -134,7 +128,7 @@ public:
 
   MessageLog fLog;
 
-private:
+ private:
   struct Runner {
     Runner()
     {
@@ -162,13 +156,13 @@ private:
 // A window locked for the lifetime of the guard. Never wait for the window (input, pixels)
 // while holding one: the window cannot handle anything until it is released.
 class WindowLock {
-public:
+ public:
   explicit WindowLock(BWindow* window) : fWindow(window) { fWindow->Lock(); }
   ~WindowLock() { fWindow->Unlock(); }
   WindowLock(const WindowLock&) = delete;
   WindowLock& operator=(const WindowLock&) = delete;
 
-private:
+ private:
   BWindow* fWindow;
 };
 
@@ -238,12 +232,14 @@ inline bool SaveWindowPng(BView* view, const std::string& relativePath)
 inline BWindow* ShownPopup(const char* name)
 {
   BWindow* popup = nullptr;
-  WaitFor([&] {
-    BPrivate::testing::WaitAllIdle();
-    popup = BPrivate::testing::FindWindow(name);
-    BPrivate::testing::WindowInfo info;
-    return popup != nullptr && BPrivate::testing::GetWindowInfo(popup, &info) && !info.hidden;
-  }, 3000);
+  WaitFor(
+      [&] {
+        BPrivate::testing::WaitAllIdle();
+        popup = BPrivate::testing::FindWindow(name);
+        BPrivate::testing::WindowInfo info;
+        return popup != nullptr && BPrivate::testing::GetWindowInfo(popup, &info) && !info.hidden;
+      },
+      3000);
   return popup;
 }
 

@@ -1,5 +1,7 @@
 #include "TestHome.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -16,9 +17,7 @@ const char* kUnset = "\x01";
 const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"};
 }  // namespace
 
-TestHome::TestHome() : TestHome(fs::temp_directory_path().string())
-{
-}
+TestHome::TestHome() : TestHome(fs::temp_directory_path().string()) {}
 
 TestHome::TestHome(const std::string& parent)
 {
@@ -51,7 +50,8 @@ TestHome::~TestHome()
   }
   std::error_code ignored;
   // Folders made read-only by a test must not keep the tree alive.
-  for (auto it = fs::recursive_directory_iterator(fRoot, ignored); it != fs::recursive_directory_iterator(); ++it)
+  for (auto it = fs::recursive_directory_iterator(fRoot, ignored); it != fs::recursive_directory_iterator();
+       ++it)
     fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
   fs::remove_all(fRoot, ignored);
 }

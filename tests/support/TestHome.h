@@ -7,13 +7,13 @@
 // A private home for one test: HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR point
 // into a fresh temporary folder for the object's lifetime, then everything is restored and removed.
 class TestHome {
-public:
+ public:
   TestHome();
   // The same, with the temporary folder made inside parent (created as needed).
   explicit TestHome(const std::string& parent);
   ~TestHome();
 
-  const std::string& Path() const { return fRoot; }        // the home folder
+  const std::string& Path() const { return fRoot; }  // the home folder
   std::string ConfigPath() const { return fRoot + "/.config"; }
   std::string DataPath() const { return fRoot + "/.local/share"; }
   // Writes a file below the home folder (folders created as needed); returns its full path.
@@ -23,7 +23,7 @@ public:
   TestHome(const TestHome&) = delete;
   TestHome& operator=(const TestHome&) = delete;
 
-private:
+ private:
   std::string fRoot;
   std::vector<std::pair<std::string, std::string>> fSaved;  // name, value ("\x01" for unset)
 };

@@ -1,8 +1,8 @@
-#include "TestHome.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include "TestHome.h"
 
 // Every test program starts in a home of its own below the build tree, so that nothing a test
 // does without a TestHome of its own (an application recording its bus service file, settings

@@ -8,7 +8,7 @@
 // Sets TZ for the object's lifetime (local time, week days and dates follow it) and restores
 // the zone before.
 class TimeZoneGuard {
-public:
+ public:
   explicit TimeZoneGuard(const char* zone)
   {
     if (const char* old = getenv("TZ"); old != nullptr)
@@ -28,6 +28,6 @@ public:
   TimeZoneGuard(const TimeZoneGuard&) = delete;
   TimeZoneGuard& operator=(const TimeZoneGuard&) = delete;
 
-private:
+ private:
   std::optional<std::string> fOld;
 };

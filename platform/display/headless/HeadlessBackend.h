@@ -9,7 +9,7 @@
 #include "display/Backend.h"
 
 class HeadlessBackend : public Backend {
-public:
+ public:
   const char* Name() const override { return "headless"; }
   void CreateWindow(int32 id, const WindowSpec& spec) override;
   void DestroyWindow(int32 id) override;
@@ -27,7 +27,7 @@ public:
   status_t SetClipboardText(const std::string& text) override;
   status_t GetClipboardText(std::string* text) override;
 
-private:
+ private:
   void ActivateLocked(int32 id);
 
   std::mutex fLock;

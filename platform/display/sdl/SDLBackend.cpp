@@ -4,7 +4,6 @@
 #include <InterfaceDefs.h>
 #include <Message.h>
 #include <OS.h>
-
 #include <SDL.h>
 
 #include <array>
@@ -69,9 +68,9 @@ Uint32 window_flags(const WindowSpec& spec, int* border)
 {
   Uint32 flags = SDL_WINDOW_HIDDEN;
   *border = 0;
-  bool resizable = (spec.flags & B_NOT_RESIZABLE) == 0
-    && (spec.flags & (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE))
-      != (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE);
+  bool resizable =
+      (spec.flags & B_NOT_RESIZABLE) == 0 &&
+      (spec.flags & (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE)) != (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE);
   switch (spec.look) {
     case B_NO_BORDER_WINDOW_LOOK:
       flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
@@ -99,7 +98,7 @@ Uint32 window_flags(const WindowSpec& spec, int* border)
 }
 
 class SDLDisplayBackend : public Backend {
-public:
+ public:
   ~SDLDisplayBackend() override;
 
   bool Start(std::string* error);
@@ -121,7 +120,7 @@ public:
   status_t SetClipboardText(const std::string& text) override;
   status_t GetClipboardText(std::string* text) override;
 
-private:
+ private:
   void Run(std::promise<std::string>* started);
   void Post(std::function<void()> task);
   void RunSync(const std::function<void()>& task);
@@ -135,8 +134,7 @@ private:
   void HandleWindowEvent(int32 id, ScreenWindow& window, const SDL_WindowEvent& event);
   void HandleKey(int32 id, ScreenWindow& window, const SDL_KeyboardEvent& event);
   void HandleText(int32 id, ScreenWindow& window, const SDL_TextInputEvent& event);
-  void PostMouse(int32 id, ScreenWindow& window, uint32 what, int x, int y, uint32 buttons,
-    int32 clicks);
+  void PostMouse(int32 id, ScreenWindow& window, uint32 what, int x, int y, uint32 buttons, int32 clicks);
   ScreenWindow* WindowFor(Uint32 sdlID, int32* id);
   void MarkAllDamaged(int32 id);
   bool Realize(int32 id, ScreenWindow& window);
@@ -163,7 +161,7 @@ private:
   std::map<Uint32, int32> fIDs;
   SDL_Scancode fTextScancode = SDL_SCANCODE_UNKNOWN;
   std::vector<int32> fLostFocus;  // deactivations of this batch of events, not yet posted
-  int32 fFocusOwner = -1;          // the last ordinary window that had the keyboard
+  int32 fFocusOwner = -1;         // the last ordinary window that had the keyboard
 };
 
 SDLDisplayBackend::~SDLDisplayBackend()
@@ -228,8 +226,7 @@ void SDLDisplayBackend::Run(std::promise<std::string>* started)
       else
         HandleEvent(event);
     } while (!fStop && SDL_PollEvent(&event) != 0);
-    for (int32 id : fLostFocus)
-      post_activation(id, false);
+    for (int32 id : fLostFocus) post_activation(id, false);
     fLostFocus.clear();
     RunTasks();
     PresentAll();
@@ -318,12 +315,11 @@ bool SDLDisplayBackend::Realize(int32 id, ScreenWindow& window)
   const WindowSpec& spec = window.spec;
   Uint32 flags = window_flags(spec, &window.border);
   int b = window.border;
-  window.sdl = SDL_CreateWindow(spec.title.c_str(), int(spec.frame.left) - b,
-    int(spec.frame.top) - b, spec.frame.IntegerWidth() + 1 + 2 * b,
-    spec.frame.IntegerHeight() + 1 + 2 * b, flags);
+  window.sdl =
+      SDL_CreateWindow(spec.title.c_str(), int(spec.frame.left) - b, int(spec.frame.top) - b,
+                       spec.frame.IntegerWidth() + 1 + 2 * b, spec.frame.IntegerHeight() + 1 + 2 * b, flags);
   if (window.sdl == nullptr) {
-    fprintf(stderr, "display: cannot open the window \"%s\": %s\n", spec.title.c_str(),
-      SDL_GetError());
+    fprintf(stderr, "display: cannot open the window \"%s\": %s\n", spec.title.c_str(), SDL_GetError());
     return false;
   }
   ApplySizeLimits(window);
@@ -381,8 +377,7 @@ void SDLDisplayBackend::MoveWindow(int32 id, BPoint leftTop)
       return;
     window.moveRequested = true;
     window.requestedOrigin = leftTop;
-    SDL_SetWindowPosition(window.sdl, int(leftTop.x) - window.border,
-      int(leftTop.y) - window.border);
+    SDL_SetWindowPosition(window.sdl, int(leftTop.x) - window.border, int(leftTop.y) - window.border);
   });
 }
 
@@ -437,7 +432,7 @@ void SDLDisplayBackend::SetLook(int32 id, window_look look, window_feel feel, ui
       BRect frame = window.spec.frame;
       SDL_SetWindowPosition(window.sdl, int(frame.left) - border, int(frame.top) - border);
       SDL_SetWindowSize(window.sdl, frame.IntegerWidth() + 1 + 2 * border,
-        frame.IntegerHeight() + 1 + 2 * border);
+                        frame.IntegerHeight() + 1 + 2 * border);
       ApplySizeLimits(window);
       MarkAllDamaged(id);
     }
@@ -495,7 +490,7 @@ void SDLDisplayBackend::Present(int32 id, const Canvas& canvas, BRect damage)
     int32 left = int32(damage.left), count = damage.IntegerWidth() + 1;
     for (int32 y = int32(damage.top); y <= int32(damage.bottom); y++) {
       memcpy(&shadow.pixels[(size_t(y) * size_t(width) + size_t(left)) * 4],
-        data + size_t(y) * size_t(stride) + size_t(left) * 4, size_t(count) * 4);
+             data + size_t(y) * size_t(stride) + size_t(left) * 4, size_t(count) * 4);
     }
     shadow.damage = shadow.damage.IsValid() ? (shadow.damage | damage) : damage;
   }
@@ -510,8 +505,8 @@ void SDLDisplayBackend::ReturnFocus(const ScreenWindow& closing)
   if (!is_popup(closing.spec) || SDL_GetKeyboardFocus() != closing.sdl)
     return;
   auto owner = fWindows.find(fFocusOwner);
-  if (owner != fWindows.end() && owner->second.sdl != nullptr
-      && (SDL_GetWindowFlags(owner->second.sdl) & SDL_WINDOW_SHOWN) != 0)
+  if (owner != fWindows.end() && owner->second.sdl != nullptr &&
+      (SDL_GetWindowFlags(owner->second.sdl) & SDL_WINDOW_SHOWN) != 0)
     SDL_SetWindowInputFocus(owner->second.sdl);
 }
 
@@ -525,8 +520,7 @@ void SDLDisplayBackend::MarkAllDamaged(int32 id)
 
 void SDLDisplayBackend::PresentAll()
 {
-  for (auto& [id, window] : fWindows)
-    PresentOne(id, window);
+  for (auto& [id, window] : fWindows) PresentOne(id, window);
 }
 
 void SDLDisplayBackend::PresentOne(int32 id, ScreenWindow& window)
@@ -541,8 +535,8 @@ void SDLDisplayBackend::PresentOne(int32 id, ScreenWindow& window)
   SDL_Surface* target = SDL_GetWindowSurface(window.sdl);
   if (target == nullptr)
     return;
-  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(shadow.pixels.data(), shadow.width,
-    shadow.height, 32, shadow.width * 4, SDL_PIXELFORMAT_RGB888);
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(shadow.pixels.data(), shadow.width, shadow.height,
+                                                           32, shadow.width * 4, SDL_PIXELFORMAT_RGB888);
   if (source == nullptr)
     return;
   SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
@@ -564,7 +558,7 @@ void SDLDisplayBackend::DrawBorder(ScreenWindow& window, SDL_Surface* surface)
 {
   int b = window.border, w = surface->w, h = surface->h;
   Uint32 color = SDL_MapRGB(surface->format, (kBorderColor >> 16) & 0xff, (kBorderColor >> 8) & 0xff,
-    kBorderColor & 0xff);
+                            kBorderColor & 0xff);
   SDL_Rect edges[] = {{0, 0, w, b}, {0, h - b, w, b}, {0, 0, b, h}, {w - b, 0, b, h}};
   SDL_FillRects(surface, edges, 4, color);
 }
@@ -621,8 +615,8 @@ ScreenWindow* SDLDisplayBackend::WindowFor(Uint32 sdlID, int32* id)
   return &it->second;
 }
 
-void SDLDisplayBackend::PostMouse(int32 id, ScreenWindow& window, uint32 what, int x, int y,
-  uint32 buttons, int32 clicks)
+void SDLDisplayBackend::PostMouse(int32 id, ScreenWindow& window, uint32 what, int x, int y, uint32 buttons,
+                                  int32 clicks)
 {
   BPoint where(x - window.border, y - window.border);
   window.pointer = where;
@@ -643,8 +637,8 @@ void SDLDisplayBackend::HandleEvent(const SDL_Event& event)
       break;
     case SDL_MOUSEMOTION:
       if ((window = WindowFor(event.motion.windowID, &id)) != nullptr)
-        PostMouse(id, *window, B_MOUSE_MOVED, event.motion.x, event.motion.y,
-          be_buttons(event.motion.state), 0);
+        PostMouse(id, *window, B_MOUSE_MOVED, event.motion.x, event.motion.y, be_buttons(event.motion.state),
+                  0);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -654,8 +648,8 @@ void SDLDisplayBackend::HandleEvent(const SDL_Event& event)
         bool down = event.type == SDL_MOUSEBUTTONDOWN;
         uint32 button = be_buttons(SDL_BUTTON(event.button.button));
         uint32 buttons = down ? (window->buttons | button) : (window->buttons & ~button);
-        PostMouse(id, *window, down ? B_MOUSE_DOWN : B_MOUSE_UP, event.button.x, event.button.y,
-          buttons, event.button.clicks);
+        PostMouse(id, *window, down ? B_MOUSE_DOWN : B_MOUSE_UP, event.button.x, event.button.y, buttons,
+                  event.button.clicks);
       }
       break;
     case SDL_MOUSEWHEEL:
@@ -665,8 +659,8 @@ void SDLDisplayBackend::HandleEvent(const SDL_Event& event)
           dy = -dy;
           dx = -dx;
         }
-        Display::Get().PostEvent(id, make_wheel_message(window->pointer, dx, dy,
-          be_modifiers(uint16(SDL_GetModState()))));
+        Display::Get().PostEvent(
+            id, make_wheel_message(window->pointer, dx, dy, be_modifiers(uint16(SDL_GetModState()))));
       }
       break;
     case SDL_KEYDOWN:
@@ -683,8 +677,7 @@ void SDLDisplayBackend::HandleEvent(const SDL_Event& event)
   }
 }
 
-void SDLDisplayBackend::HandleWindowEvent(int32 id, ScreenWindow& window,
-  const SDL_WindowEvent& event)
+void SDLDisplayBackend::HandleWindowEvent(int32 id, ScreenWindow& window, const SDL_WindowEvent& event)
 {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
@@ -738,8 +731,8 @@ void SDLDisplayBackend::HandleWindowEvent(int32 id, ScreenWindow& window,
       break;
     case SDL_WINDOWEVENT_LEAVE: {
       BPoint screen = window.pointer + window.spec.frame.LeftTop();
-      Display::Get().PostEvent(id, make_pointer_left_message(window.pointer, screen,
-        window.buttons, be_modifiers(uint16(SDL_GetModState()))));
+      Display::Get().PostEvent(id, make_pointer_left_message(window.pointer, screen, window.buttons,
+                                                             be_modifiers(uint16(SDL_GetModState()))));
       break;
     }
     default:

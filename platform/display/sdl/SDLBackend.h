@@ -11,4 +11,4 @@
 namespace SDLBackend {
 // The backend, or null (with the reason) when SDL cannot open a display.
 std::unique_ptr<Backend> Create(std::string* error);
-}
+}  // namespace SDLBackend

@@ -4,9 +4,8 @@
 // messages. Printable keys without Ctrl or Alt arrive as SDL text input (so layouts and dead
 // keys work); everything else is translated from the key symbol here.
 
-#include <SupportDefs.h>
-
 #include <SDL.h>
+#include <SupportDefs.h>
 
 #include <string>
 

@@ -2,7 +2,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
-
 #include <dlfcn.h>
 
 namespace {

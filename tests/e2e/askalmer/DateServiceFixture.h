@@ -1,32 +1,33 @@
 #pragma once
 
-#include "PrivateBus.h"
-#include "TestHome.h"
-
 #include <Application.h>
 #include <Message.h>
 #include <Messenger.h>
-
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <mutex>
 #include <string>
-#include <sys/types.h>
 #include <thread>
 #include <vector>
+
+#include "PrivateBus.h"
+#include "TestHome.h"
 
 inline constexpr const char* kCalvoria = "application/x-vnd.KZ-Calvoria";
 inline constexpr const char* kAskAlmer = "application/x-vnd.KZ-AskAlmer";
 
 // The test's own program on the bus: it keeps what reaches it (broadcasts of both programs).
 class ObserverApp : public BApplication {
-public:
+ public:
   explicit ObserverApp(status_t* status)
-    : BApplication("application/x-vnd.calvoria-e2e-observer", B_MULTIPLE_LAUNCH, status) {}
+      : BApplication("application/x-vnd.calvoria-e2e-observer", B_MULTIPLE_LAUNCH, status)
+  {
+  }
   void MessageReceived(BMessage* message) override;
   size_t Count(uint32 what);
 
-private:
+ private:
   std::mutex fLock;
   std::vector<BMessage> fReceived;
 };
@@ -34,7 +35,7 @@ private:
 // A private home and session bus, Calvoria registered there as it would be after one start,
 // and AskAlmer started in it; both programs run on the headless display.
 class DateService : public testing::Test {
-protected:
+ protected:
   void SetUp() override;
   void TearDown() override;
 
@@ -64,6 +65,6 @@ protected:
   ObserverApp* fApp = nullptr;
   pid_t fAskAlmer = -1;
 
-private:
+ private:
   std::thread fAppThread;
 };

@@ -1,16 +1,16 @@
-#include "DateServiceFixture.h"
-
 #include <LaunchProgram.h>
 #include <OS.h>
 #include <Roster.h>
-
 #include <sys/stat.h>
 
 #include <ctime>
 
+#include "DateServiceFixture.h"
+
 // "Ask Date" with Calvoria not running starts it through its hint; Calvoria's panel shows the
 // client's preset and the client's confirm text; the answer fills the date line.
-TEST_F(DateService, AskDateStartsCalvoriaAndTheAnswerFillsTheDateLine) {
+TEST_F(DateService, AskDateStartsCalvoriaAndTheAnswerFillsTheDateLine)
+{
   RegisterCalvoria(CLV_CALVORIA_PATH);
   ASSERT_TRUE(StartAskAlmer());
   ASSERT_FALSE(be_roster->IsRunning(kCalvoria));
@@ -33,7 +33,8 @@ TEST_F(DateService, AskDateStartsCalvoriaAndTheAnswerFillsTheDateLine) {
   EXPECT_EQ(Text(kAskAlmer, "rtime"), "...");
 }
 
-TEST_F(DateService, AskTimeFillsOnlyTheTimeLine) {
+TEST_F(DateService, AskTimeFillsOnlyTheTimeLine)
+{
   RegisterCalvoria(CLV_CALVORIA_PATH);
   ASSERT_TRUE(StartAskAlmer());
   ASSERT_EQ(Invoke(kAskAlmer, "askt"), B_OK);
@@ -45,7 +46,8 @@ TEST_F(DateService, AskTimeFillsOnlyTheTimeLine) {
   EXPECT_TRUE(Enabled(kAskAlmer, "askt"));
 }
 
-TEST_F(DateService, CancelChangesNoLineAndGivesTheButtonBack) {
+TEST_F(DateService, CancelChangesNoLineAndGivesTheButtonBack)
+{
   RegisterCalvoria(CLV_CALVORIA_PATH);
   ASSERT_TRUE(StartAskAlmer());
   ASSERT_EQ(Invoke(kAskAlmer, "askb"), B_OK);
@@ -58,7 +60,8 @@ TEST_F(DateService, CancelChangesNoLineAndGivesTheButtonBack) {
   EXPECT_EQ(Text(kAskAlmer, "bcSv"), "...");
 }
 
-TEST_F(DateService, CalvoriasBroadcastFillsTheThirdLine) {
+TEST_F(DateService, CalvoriasBroadcastFillsTheThirdLine)
+{
   RegisterCalvoria(CLV_CALVORIA_PATH);
   ASSERT_TRUE(StartAskAlmer());
   // Calvoria runs without a pending request, so its broadcast button is usable.
@@ -71,7 +74,8 @@ TEST_F(DateService, CalvoriasBroadcastFillsTheThirdLine) {
   EXPECT_TRUE(WaitFor([&] { return fApp->Count('_EST') >= 1; }));  // every program hears it
 }
 
-TEST_F(DateService, ABroadcastLeavesAnOpenQuestionOpen) {
+TEST_F(DateService, ABroadcastLeavesAnOpenQuestionOpen)
+{
   RegisterCalvoria(CLV_CALVORIA_PATH);
   ASSERT_TRUE(StartAskAlmer());
   ASSERT_EQ(Invoke(kAskAlmer, "askb"), B_OK);
@@ -95,16 +99,19 @@ TEST_F(DateService, ABroadcastLeavesAnOpenQuestionOpen) {
   EXPECT_TRUE(WaitForText(kAskAlmer, "rdate", " 2024/03/01 08:30 "));
 }
 
-TEST_F(DateService, TheClientsOwnRequestIsOnlyTraced) {
+TEST_F(DateService, TheClientsOwnRequestIsOnlyTraced)
+{
   RegisterCalvoria(CLV_CALVORIA_PATH);
   ASSERT_TRUE(StartAskAlmer());
   ASSERT_EQ(Invoke(kAskAlmer, "askb"), B_OK);
-  EXPECT_TRUE(WaitFor([&] { return AskAlmerOutput().find("ask Win: ..selbst abgesetzt\n") != std::string::npos; }));
+  EXPECT_TRUE(
+      WaitFor([&] { return AskAlmerOutput().find("ask Win: ..selbst abgesetzt\n") != std::string::npos; }));
   EXPECT_EQ(Text(kAskAlmer, "rdate"), "...");
   EXPECT_EQ(Text(kAskAlmer, "bcSv"), "...");
 }
 
-TEST_F(DateService, ALanguageChoiceShowsItsCode) {
+TEST_F(DateService, ALanguageChoiceShowsItsCode)
+{
   ASSERT_TRUE(StartAskAlmer());
   // The language menu of either program tells every program of a choice like this.
   BMessage choice('kzCL');
@@ -114,7 +121,8 @@ TEST_F(DateService, ALanguageChoiceShowsItsCode) {
   EXPECT_TRUE(WaitForText(kAskAlmer, "bcSv", "deDE"));
 }
 
-TEST_F(DateService, AskTimeAfterAskDateCancelsTheFirstQuestion) {
+TEST_F(DateService, AskTimeAfterAskDateCancelsTheFirstQuestion)
+{
   RegisterCalvoria(CLV_CALVORIA_PATH);
   ASSERT_TRUE(StartAskAlmer());
   ASSERT_EQ(Invoke(kAskAlmer, "askb"), B_OK);
@@ -127,7 +135,8 @@ TEST_F(DateService, AskTimeAfterAskDateCancelsTheFirstQuestion) {
 
 // A registered program that never comes up on the bus: the client says so and gives the
 // button back instead of losing the request.
-TEST_F(DateService, AServiceThatDoesNotStartIsReported) {
+TEST_F(DateService, AServiceThatDoesNotStartIsReported)
+{
   fHome.WriteFile("bin/not-calvoria", "#!/bin/sh\nexit 0\n");
   const std::string fake = fHome.Path() + "/bin/not-calvoria";
   ASSERT_EQ(chmod(fake.c_str(), 0755), 0);
@@ -138,7 +147,8 @@ TEST_F(DateService, AServiceThatDoesNotStartIsReported) {
   EXPECT_TRUE(Enabled(kAskAlmer, "askb"));
 }
 
-TEST_F(DateService, WithoutAHintTheRequestStillGoesOutAndNobodyAnswers) {
+TEST_F(DateService, WithoutAHintTheRequestStillGoesOutAndNobodyAnswers)
+{
   ASSERT_TRUE(StartAskAlmer());
   ASSERT_EQ(Invoke(kAskAlmer, "askb"), B_OK);
   EXPECT_TRUE(WaitFor([&] { return AskAlmerOutput().find("App not found :( \n") != std::string::npos; }));

@@ -26,8 +26,7 @@ int main(int argc, char** argv)
   int count = 0;
   bool takesDelete = false;
   if (XGetWMProtocols(display, window, &taken, &count) != 0) {
-    for (int i = 0; i < count; i++)
-      takesDelete = takesDelete || taken[i] == deleteWindow;
+    for (int i = 0; i < count; i++) takesDelete = takesDelete || taken[i] == deleteWindow;
     XFree(taken);
   }
   if (!takesDelete) {

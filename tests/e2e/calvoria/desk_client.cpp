@@ -70,9 +70,9 @@ void PrintField(const BMessage& message, const char* name, type_code type)
 }
 
 class DeskClient : public BApplication {
-public:
+ public:
   DeskClient(int argc, char** argv)
-    : BApplication("application/x-vnd.calvoria-desk-client"), fArgc(argc), fArgv(argv)
+      : BApplication("application/x-vnd.calvoria-desk-client"), fArgc(argc), fArgv(argv)
   {
   }
 
@@ -107,7 +107,7 @@ public:
     Quit();
   }
 
-private:
+ private:
   void Fail(const char* text)
   {
     fprintf(stderr, "desk_client: %s\n", text);

@@ -6,9 +6,9 @@
 #include <Application.h>
 #include <InterfaceDefs.h>
 #include <MenuField.h>
-#include <OS.h>
 #include <MenuItem.h>
 #include <Message.h>
+#include <OS.h>
 #include <PopUpMenu.h>
 #include <View.h>
 #include <Window.h>
@@ -41,7 +41,7 @@ BMenuItem* choice(const char* label)
 }
 
 class ProbeView : public BView {
-public:
+ public:
   ProbeView() : BView(BRect(50, 40, 149, 99), "probe", B_FOLLOW_NONE, B_WILL_DRAW)
   {
     SetViewColor(make_color(255, 0, 0));
@@ -115,10 +115,10 @@ public:
 };
 
 class ProbeWindow : public BWindow {
-public:
+ public:
   ProbeWindow()
       : BWindow(BRect(100, 100, 399, 299), "Display probe", B_DOCUMENT_WINDOW,
-          B_QUIT_ON_WINDOW_CLOSE | B_NOT_RESIZABLE)
+                B_QUIT_ON_WINDOW_CLOSE | B_NOT_RESIZABLE)
   {
     // As the calendar does: the look is chosen after the window was made, before it is shown.
     SetLook(B_FLOATING_WINDOW_LOOK);
@@ -143,7 +143,7 @@ public:
 };
 
 class ProbeApp : public BApplication {
-public:
+ public:
   ProbeApp() : BApplication("application/x-vnd.calvoria-display-probe") {}
   void ReadyToRun() override
   {

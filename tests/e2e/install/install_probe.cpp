@@ -4,26 +4,25 @@
 // CLV_INSTALL_PREFIX; the programs are watched from outside, through the bus and the layer's
 // scripting messages.
 
-#include "bus/BusName.h"
-#include "bus/ServiceFile.h"
-#include "locale/LocaleSetting.h"
-
 #include <AppDefs.h>
 #include <Application.h>
 #include <Message.h>
 #include <Messenger.h>
 #include <OS.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <systemd/sd-bus.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "bus/BusName.h"
+#include "bus/ServiceFile.h"
+#include "locale/LocaleSetting.h"
 
 namespace fs = std::filesystem;
 
@@ -60,7 +59,7 @@ bool Eventually(Condition condition, int seconds = 20)
 
 // The session bus itself, for what only the bus can tell or do.
 class SessionBus {
-public:
+ public:
   SessionBus() { fStatus = sd_bus_open_user(&fBus); }
   ~SessionBus() { sd_bus_flush_close_unref(fBus); }
   bool IsOpen() const { return fStatus >= 0; }
@@ -70,8 +69,8 @@ public:
   {
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
-    int r = sd_bus_call_method(fBus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-      "org.freedesktop.DBus", "StartServiceByName", &error, &reply, "su", name.c_str(), 0u);
+    int r = sd_bus_call_method(fBus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                               "StartServiceByName", &error, &reply, "su", name.c_str(), 0u);
     uint32_t result = 0;
     if (r >= 0)
       r = sd_bus_message_read(reply, "u", &result);
@@ -88,8 +87,8 @@ public:
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
     int owned = 0;
-    int r = sd_bus_call_method(fBus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-      "org.freedesktop.DBus", "NameHasOwner", &error, &reply, "s", name.c_str());
+    int r = sd_bus_call_method(fBus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                               "NameHasOwner", &error, &reply, "s", name.c_str());
     if (r >= 0)
       r = sd_bus_message_read(reply, "b", &owned);
     sd_bus_error_free(&error);
@@ -106,8 +105,8 @@ public:
     const char* path = nullptr;
     uint32_t id = 0;
     int32_t application = 0;
-    int r = sd_bus_call_method(fBus, name.c_str(), bus::kObjectPath, bus::kInterface, "Info",
-      &error, &reply, "");
+    int r =
+        sd_bus_call_method(fBus, name.c_str(), bus::kObjectPath, bus::kInterface, "Info", &error, &reply, "");
     if (r >= 0)
       r = sd_bus_message_read(reply, "ssui", &signature, &path, &id, &application);
     if (r >= 0) {
@@ -119,7 +118,7 @@ public:
     return r >= 0;
   }
 
-private:
+ private:
   sd_bus* fBus = nullptr;
   int fStatus = -1;
 };
@@ -147,7 +146,8 @@ std::string TextOf(const char* signature, const char* property, const char* view
 {
   BMessage reply = Script(signature, B_GET_PROPERTY, property, view);
   const char* text = nullptr;
-  return reply.FindString("result", &text) == B_OK ? text : "<" + std::to_string(reply.GetInt32("error", 0)) + ">";
+  return reply.FindString("result", &text) == B_OK ? text
+                                                   : "<" + std::to_string(reply.GetInt32("error", 0)) + ">";
 }
 
 bool IsEnabled(const char* signature, const char* view)
@@ -167,11 +167,11 @@ void Quit(SessionBus& bus, const char* signature)
   BMessenger program(signature);
   program.SendMessage(B_QUIT_REQUESTED);
   EXPECT_TRUE(Eventually([&] { return !bus.HasOwner(name) && kill(pid, 0) != 0; }))
-    << signature << " did not end when asked to quit";
+      << signature << " did not end when asked to quit";
 }
 
 class InstalledPrograms : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override
   {
     ASSERT_FALSE(Prefix().empty()) << "CLV_INSTALL_PREFIX is not set";
@@ -229,7 +229,7 @@ TEST_F(InstalledPrograms, TheBusStartsCalvoriaWhichFindsItsDictionaries)
   EXPECT_EQ(executable, Installed("Calvoria"));
   // The German dictionary lies only in the installed data folder: its label shows it was found.
   EXPECT_TRUE(Eventually([] { return TextOf(kCalvoria, "Label", "clip") == "Kopie"; }))
-    << "the Clip button reads " << TextOf(kCalvoria, "Label", "clip");
+      << "the Clip button reads " << TextOf(kCalvoria, "Label", "clip");
   EXPECT_EQ(fBus.Start(name), 2) << "a second start finds it running";
 }
 
@@ -239,7 +239,7 @@ TEST_F(InstalledPrograms, AskAlmerStartsCalvoriaAndShowsTheChosenDate)
   ASSERT_FALSE(fBus.HasOwner(calvoria));
   ASSERT_EQ(fBus.Start(BusName(kAskAlmer)), 1);
   ASSERT_TRUE(Eventually([] { return TextOf(kAskAlmer, "Label", "askb") == "Datum fragen"; }))
-    << "AskAlmer's button reads " << TextOf(kAskAlmer, "Label", "askb");
+      << "AskAlmer's button reads " << TextOf(kAskAlmer, "Label", "askb");
 
   BMessage pressed = Script(kAskAlmer, B_EXECUTE_PROPERTY, nullptr, "askb");
   ASSERT_EQ(pressed.GetInt32("error", B_ERROR), B_OK) << "Ask Date could not be pressed";
@@ -251,14 +251,14 @@ TEST_F(InstalledPrograms, AskAlmerStartsCalvoriaAndShowsTheChosenDate)
 
   // The request arrived: the confirm button carries AskAlmer's translated name.
   ASSERT_TRUE(Eventually([] { return TextOf(kCalvoria, "Label", "done") == "> Datum senden"; }))
-    << "Calvoria's confirm button reads " << TextOf(kCalvoria, "Label", "done");
+      << "Calvoria's confirm button reads " << TextOf(kCalvoria, "Label", "done");
   EXPECT_FALSE(IsEnabled(kAskAlmer, "askb")) << "the asking button waits for the answer";
 
   BMessage confirmed = Script(kCalvoria, B_EXECUTE_PROPERTY, nullptr, "done");
   ASSERT_EQ(confirmed.GetInt32("error", B_ERROR), B_OK);
   // AskAlmer's request presets 1996/05/11 10:15; confirmed unchanged, that date comes back.
   EXPECT_TRUE(Eventually([] { return TextOf(kAskAlmer, "Text", "rdate") == " 1996/05/11 10:15 "; }))
-    << "AskAlmer's date line reads '" << TextOf(kAskAlmer, "Text", "rdate") << "'";
+      << "AskAlmer's date line reads '" << TextOf(kAskAlmer, "Text", "rdate") << "'";
   EXPECT_TRUE(Eventually([] { return IsEnabled(kAskAlmer, "askb"); }));
   EXPECT_EQ(TextOf(kAskAlmer, "Text", "rtime"), "...") << "the time line is not touched";
 }

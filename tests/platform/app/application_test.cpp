@@ -3,10 +3,7 @@
 #include <Message.h>
 #include <Messenger.h>
 #include <OS.h>
-
-
 #include <TestHome.h>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -20,8 +17,10 @@ const char* kSignature = "application/x-vnd.calvoria-layer-test";
 
 // An application whose ReadyToRun runs the test's scene, recording what reaches it.
 class SceneApp : public BApplication {
-public:
-  explicit SceneApp(std::function<void(SceneApp*)> scene) : BApplication(kSignature), fScene(std::move(scene)) {}
+ public:
+  explicit SceneApp(std::function<void(SceneApp*)> scene) : BApplication(kSignature), fScene(std::move(scene))
+  {
+  }
   void ReadyToRun() override
   {
     fReadyThread = find_thread(nullptr);
@@ -53,7 +52,7 @@ public:
 
 // Answers every message through its return address.
 class Answerer : public BHandler {
-public:
+ public:
   Answerer() : BHandler("answerer") {}
   void MessageReceived(BMessage* message) override
   {

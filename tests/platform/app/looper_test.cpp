@@ -2,9 +2,7 @@
 #include <Message.h>
 #include <Messenger.h>
 #include <OS.h>
-
 #include <TestHome.h>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,7 +15,7 @@ namespace {
 
 // Records what it receives, in order, from the looper's thread.
 class Recorder : public BHandler {
-public:
+ public:
   explicit Recorder(const char* name = "recorder") : BHandler(name) {}
   void MessageReceived(BMessage* message) override
   {
@@ -42,7 +40,7 @@ public:
     return fSeen.size();
   }
 
-private:
+ private:
   std::mutex fMutex;
   std::vector<int32> fSeen;
   std::vector<uint32> fWhats;
@@ -51,7 +49,7 @@ private:
 
 // A running looper with a recorder as its preferred handler, quit at the end of the test.
 class LooperFixture : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override
   {
     fLooper = new BLooper("test looper");
@@ -86,10 +84,8 @@ TEST_F(LooperFixture, DeliversInFifoOrderFromManyPosts)
   }
   ASSERT_TRUE(WaitFor([this] { return fRecorder->Count() == kCount; }, 5000));
   std::vector<int32> seen = fRecorder->Seen();
-  for (int32 i = 0; i < kCount; i++)
-    ASSERT_EQ(seen[i], i) << "message " << i << " out of order";
-  for (thread_id thread : fRecorder->Threads())
-    EXPECT_EQ(thread, fLooperThread);
+  for (int32 i = 0; i < kCount; i++) ASSERT_EQ(seen[i], i) << "message " << i << " out of order";
+  for (thread_id thread : fRecorder->Threads()) EXPECT_EQ(thread, fLooperThread);
 }
 
 TEST_F(LooperFixture, SendToDeletedHandlerFailsAtOnce)
@@ -125,7 +121,7 @@ TEST_F(LooperFixture, SendToQuitLooperFailsAtOnce)
 
 // Looks up the looper of the thread it runs on, as a modal loop does before blocking it.
 class ThreadLooperProbe : public BHandler {
-public:
+ public:
   ThreadLooperProbe() : BHandler("probe") {}
   void MessageReceived(BMessage*) override { fFound = BLooper::LooperForThread(find_thread(nullptr)); }
   std::atomic<BLooper*> fFound{nullptr};
@@ -195,7 +191,7 @@ TEST_F(LooperFixture, LockIsRecursiveAndKeepsOtherThreadsAndMessagesOut)
 
 // Blocks inside its first message until released, and tells whether a message is in progress.
 class GateHandler : public BHandler {
-public:
+ public:
   GateHandler() : BHandler("gate") {}
   void MessageReceived(BMessage* message) override
   {
@@ -220,7 +216,7 @@ public:
   std::atomic<bool> fInside{false};
   std::atomic<int> fHandled{0};
 
-private:
+ private:
   std::mutex fMutex;
   std::condition_variable fOpened;
   bool fOpen = false;
@@ -235,8 +231,7 @@ TEST_F(LooperFixture, LockFromAnotherThreadWaitsUntilTheLooperIsBetweenMessages)
   fLooper->Unlock();
   constexpr int kFollowing = 200;
   ASSERT_EQ(fLooper->PostMessage('GATE'), B_OK);
-  for (int i = 0; i < kFollowing; i++)
-    ASSERT_EQ(fLooper->PostMessage('NEXT'), B_OK);
+  for (int i = 0; i < kFollowing; i++) ASSERT_EQ(fLooper->PostMessage('NEXT'), B_OK);
   ASSERT_TRUE(WaitFor([gate] { return gate->fInside.load(); }));
 
   std::atomic<bool> locked{false};

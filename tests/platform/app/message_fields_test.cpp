@@ -1,5 +1,4 @@
 #include <Message.h>
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -35,29 +34,115 @@ TEST_P(FieldSemantics, AnswersAsTheRuleSays)
 }
 
 const FieldCase kFieldCases[] = {
-  {"find int32 of a missing name", [](BMessage& m) { int32 v = 42; status_t s = m.FindInt32("nope", &v); return v == 42 ? s : B_ERROR; }, B_NAME_NOT_FOUND},
-  {"find int32 of a string field", [](BMessage& m) { int32 v = 42; status_t s = m.FindInt32("text", &v); return v == 42 ? s : B_ERROR; }, B_BAD_TYPE},
-  {"find string of an int32 field", [](BMessage& m) { const char* v = "keep"; status_t s = m.FindString("count", &v); return strcmp(v, "keep") == 0 ? s : B_ERROR; }, B_BAD_TYPE},
-  {"find BString of a missing name", [](BMessage& m) { BString v("keep"); status_t s = m.FindString("nope", &v); return v == "keep" ? s : B_ERROR; }, B_NAME_NOT_FOUND},
-  {"find bool of an int32 field", [](BMessage& m) { bool v = false; status_t s = m.FindBool("count", &v); return v == false ? s : B_ERROR; }, B_BAD_TYPE},
-  {"find int32 past the last item", [](BMessage& m) { int32 v = 42; status_t s = m.FindInt32("count", 2, &v); return v == 42 ? s : B_ERROR; }, B_BAD_INDEX},
-  {"find int32 at a negative index", [](BMessage& m) { int32 v = 42; status_t s = m.FindInt32("count", -1, &v); return v == 42 ? s : B_ERROR; }, B_BAD_INDEX},
-  {"find second item", [](BMessage& m) { int32 v = 0; status_t s = m.FindInt32("count", 1, &v); return v == 8 ? s : B_ERROR; }, B_OK},
-  {"add int32 to a string field", [](BMessage& m) { return m.AddInt32("text", 1); }, B_BAD_TYPE},
-  {"add with an empty name", [](BMessage& m) { return m.AddInt32("", 1); }, B_BAD_VALUE},
-  {"add a null string", [](BMessage& m) { return m.AddString("text", static_cast<const char*>(nullptr)); }, B_BAD_VALUE},
-  {"replace a missing field", [](BMessage& m) { return m.ReplaceInt32("nope", 1); }, B_NAME_NOT_FOUND},
-  {"replace with another type", [](BMessage& m) { return m.ReplaceInt32("text", 1); }, B_BAD_TYPE},
-  {"replace past the last item", [](BMessage& m) { return m.ReplaceInt32("count", 2, 1); }, B_BAD_INDEX},
-  {"replace overwrites", [](BMessage& m) { m.ReplaceString("text", "world"); return strcmp(m.GetString("text"), "world") == 0 ? B_OK : B_ERROR; }, B_OK},
-  {"replace keeps the other items", [](BMessage& m) { m.ReplaceInt32("count", 1, 9); return m.GetInt32("count", 0) == 7 ? B_OK : B_ERROR; }, B_OK},
-  {"remove a missing name", [](BMessage& m) { return m.RemoveName("nope"); }, B_NAME_NOT_FOUND},
-  {"remove then find", [](BMessage& m) { m.RemoveName("text"); const char* v; return m.FindString("text", &v); }, B_NAME_NOT_FOUND},
-  {"raw data of another type code", [](BMessage& m) { const void* d; ssize_t n; return m.FindData("count", 'ABCD', &d, &n); }, B_BAD_TYPE},
-  {"raw data of any type", [](BMessage& m) { const void* d; ssize_t n = 0; status_t s = m.FindData("count", B_ANY_TYPE, &d, &n); return n == 4 ? s : B_ERROR; }, B_OK},
-  {"get info of a missing name", [](BMessage& m) { type_code t; int32 c; return m.GetInfo("nope", &t, &c); }, B_NAME_NOT_FOUND},
-  {"add a string with raw data of no terminator", [](BMessage& m) { return m.AddData("raw", B_STRING_TYPE, "abc", 3); }, B_BAD_VALUE},
-  {"add an int32 with raw data of the wrong size", [](BMessage& m) { return m.AddData("raw", B_INT32_TYPE, "abc", 3); }, B_BAD_VALUE},
+    {"find int32 of a missing name",
+     [](BMessage& m) {
+       int32 v = 42;
+       status_t s = m.FindInt32("nope", &v);
+       return v == 42 ? s : B_ERROR;
+     },
+     B_NAME_NOT_FOUND},
+    {"find int32 of a string field",
+     [](BMessage& m) {
+       int32 v = 42;
+       status_t s = m.FindInt32("text", &v);
+       return v == 42 ? s : B_ERROR;
+     },
+     B_BAD_TYPE},
+    {"find string of an int32 field",
+     [](BMessage& m) {
+       const char* v = "keep";
+       status_t s = m.FindString("count", &v);
+       return strcmp(v, "keep") == 0 ? s : B_ERROR;
+     },
+     B_BAD_TYPE},
+    {"find BString of a missing name",
+     [](BMessage& m) {
+       BString v("keep");
+       status_t s = m.FindString("nope", &v);
+       return v == "keep" ? s : B_ERROR;
+     },
+     B_NAME_NOT_FOUND},
+    {"find bool of an int32 field",
+     [](BMessage& m) {
+       bool v = false;
+       status_t s = m.FindBool("count", &v);
+       return v == false ? s : B_ERROR;
+     },
+     B_BAD_TYPE},
+    {"find int32 past the last item",
+     [](BMessage& m) {
+       int32 v = 42;
+       status_t s = m.FindInt32("count", 2, &v);
+       return v == 42 ? s : B_ERROR;
+     },
+     B_BAD_INDEX},
+    {"find int32 at a negative index",
+     [](BMessage& m) {
+       int32 v = 42;
+       status_t s = m.FindInt32("count", -1, &v);
+       return v == 42 ? s : B_ERROR;
+     },
+     B_BAD_INDEX},
+    {"find second item",
+     [](BMessage& m) {
+       int32 v = 0;
+       status_t s = m.FindInt32("count", 1, &v);
+       return v == 8 ? s : B_ERROR;
+     },
+     B_OK},
+    {"add int32 to a string field", [](BMessage& m) { return m.AddInt32("text", 1); }, B_BAD_TYPE},
+    {"add with an empty name", [](BMessage& m) { return m.AddInt32("", 1); }, B_BAD_VALUE},
+    {"add a null string", [](BMessage& m) { return m.AddString("text", static_cast<const char*>(nullptr)); },
+     B_BAD_VALUE},
+    {"replace a missing field", [](BMessage& m) { return m.ReplaceInt32("nope", 1); }, B_NAME_NOT_FOUND},
+    {"replace with another type", [](BMessage& m) { return m.ReplaceInt32("text", 1); }, B_BAD_TYPE},
+    {"replace past the last item", [](BMessage& m) { return m.ReplaceInt32("count", 2, 1); }, B_BAD_INDEX},
+    {"replace overwrites",
+     [](BMessage& m) {
+       m.ReplaceString("text", "world");
+       return strcmp(m.GetString("text"), "world") == 0 ? B_OK : B_ERROR;
+     },
+     B_OK},
+    {"replace keeps the other items",
+     [](BMessage& m) {
+       m.ReplaceInt32("count", 1, 9);
+       return m.GetInt32("count", 0) == 7 ? B_OK : B_ERROR;
+     },
+     B_OK},
+    {"remove a missing name", [](BMessage& m) { return m.RemoveName("nope"); }, B_NAME_NOT_FOUND},
+    {"remove then find",
+     [](BMessage& m) {
+       m.RemoveName("text");
+       const char* v;
+       return m.FindString("text", &v);
+     },
+     B_NAME_NOT_FOUND},
+    {"raw data of another type code",
+     [](BMessage& m) {
+       const void* d;
+       ssize_t n;
+       return m.FindData("count", 'ABCD', &d, &n);
+     },
+     B_BAD_TYPE},
+    {"raw data of any type",
+     [](BMessage& m) {
+       const void* d;
+       ssize_t n = 0;
+       status_t s = m.FindData("count", B_ANY_TYPE, &d, &n);
+       return n == 4 ? s : B_ERROR;
+     },
+     B_OK},
+    {"get info of a missing name",
+     [](BMessage& m) {
+       type_code t;
+       int32 c;
+       return m.GetInfo("nope", &t, &c);
+     },
+     B_NAME_NOT_FOUND},
+    {"add a string with raw data of no terminator",
+     [](BMessage& m) { return m.AddData("raw", B_STRING_TYPE, "abc", 3); }, B_BAD_VALUE},
+    {"add an int32 with raw data of the wrong size",
+     [](BMessage& m) { return m.AddData("raw", B_INT32_TYPE, "abc", 3); }, B_BAD_VALUE},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, FieldSemantics, ::testing::ValuesIn(kFieldCases));

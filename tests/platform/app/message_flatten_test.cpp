@@ -2,9 +2,7 @@
 #include <Message.h>
 #include <Messenger.h>
 #include <OS.h>
-
 #include <TestHome.h>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -26,8 +24,7 @@ std::string Flat(const BMessage& message)
 
 void PutU32(std::string& bytes, size_t at, uint32 value)
 {
-  for (int i = 0; i < 4; i++)
-    bytes[at + i] = static_cast<char>(value >> (8 * i));
+  for (int i = 0; i < 4; i++) bytes[at + i] = static_cast<char>(value >> (8 * i));
 }
 
 // A message holding one field of every kind the layer knows, nested messages and messengers
@@ -127,7 +124,7 @@ TEST(MessageFlatten, EveryTypeRoundTrips)
 
 // Flattens each message it receives as it arrives (header state included), then answers it.
 class Flattener : public BHandler {
-public:
+ public:
   Flattener() : BHandler("flattener") {}
   void MessageReceived(BMessage* message) override
   {
@@ -146,14 +143,14 @@ public:
     return fBytes;
   }
 
-private:
+ private:
   std::mutex fMutex;
   std::vector<std::string> fBytes;
 };
 
 // Catches the replies sent to it.
 class ReplyCatcher : public BHandler {
-public:
+ public:
   ReplyCatcher() : BHandler("catcher") {}
   void MessageReceived(BMessage* message) override
   {
@@ -164,7 +161,7 @@ public:
 };
 
 class FlattenDelivered : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override
   {
     fLooper = new BLooper("flatten delivered");
@@ -251,19 +248,21 @@ std::string Bytes(std::initializer_list<uint8> values)
 // The worked examples of docs/protocol.md, byte for byte: other programs depend on them.
 TEST(MessageFlatten, WritesTheDocumentedBytes)
 {
-  const std::string kOneInt32 = Bytes({0x43, 0x4c, 0x56, 0x4d, 0x01, 0x00, 0x00, 0x00, 0x20, 0x45, 0x4e,
-    0x4f, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
-    0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x47, 0x4e, 0x4f, 0x4c, 0x01, 0x01, 0x6e, 0x01,
-    0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00});
-  const std::string kPair = Bytes({0x43, 0x4c, 0x56, 0x4d, 0x01, 0x00, 0x00, 0x00, 0x52, 0x49, 0x41, 0x50,
-    0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
-    0x00, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x52, 0x54, 0x53, 0x43, 0x00, 0x01, 0x73, 0x01,
-    0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x68, 0x69, 0x00, 0x47, 0x4e, 0x53, 0x4d, 0x00, 0x01,
-    0x6d, 0x01, 0x00, 0x00, 0x00, 0x14, 0x00, 0x00, 0x00, 0x78, 0x56, 0x34, 0x12, 0x03, 0x00, 0x00,
-    0x00, 0xfe, 0xff, 0xff, 0xff, 0x04, 0x00, 0x00, 0x00, 0x3a, 0x31, 0x2e, 0x35, 0x47, 0x47, 0x53,
-    0x4d, 0x00, 0x01, 0x69, 0x01, 0x00, 0x00, 0x00, 0x24, 0x00, 0x00, 0x00, 0x43, 0x4c, 0x56, 0x4d,
-    0x01, 0x00, 0x00, 0x00, 0x20, 0x20, 0x4e, 0x49, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
-    0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
+  const std::string kOneInt32 =
+      Bytes({0x43, 0x4c, 0x56, 0x4d, 0x01, 0x00, 0x00, 0x00, 0x20, 0x45, 0x4e, 0x4f, 0xff, 0xff,
+             0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+             0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x47, 0x4e, 0x4f, 0x4c, 0x01, 0x01,
+             0x6e, 0x01, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00});
+  const std::string kPair =
+      Bytes({0x43, 0x4c, 0x56, 0x4d, 0x01, 0x00, 0x00, 0x00, 0x52, 0x49, 0x41, 0x50, 0xff, 0xff, 0xff, 0xff,
+             0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00, 0x00,
+             0x03, 0x00, 0x00, 0x00, 0x52, 0x54, 0x53, 0x43, 0x00, 0x01, 0x73, 0x01, 0x00, 0x00, 0x00, 0x03,
+             0x00, 0x00, 0x00, 0x68, 0x69, 0x00, 0x47, 0x4e, 0x53, 0x4d, 0x00, 0x01, 0x6d, 0x01, 0x00, 0x00,
+             0x00, 0x14, 0x00, 0x00, 0x00, 0x78, 0x56, 0x34, 0x12, 0x03, 0x00, 0x00, 0x00, 0xfe, 0xff, 0xff,
+             0xff, 0x04, 0x00, 0x00, 0x00, 0x3a, 0x31, 0x2e, 0x35, 0x47, 0x47, 0x53, 0x4d, 0x00, 0x01, 0x69,
+             0x01, 0x00, 0x00, 0x00, 0x24, 0x00, 0x00, 0x00, 0x43, 0x4c, 0x56, 0x4d, 0x01, 0x00, 0x00, 0x00,
+             0x20, 0x20, 0x4e, 0x49, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+             0xff, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
 
   BMessage one('ONE ');
   one.AddInt32("n", 5);
@@ -294,8 +293,7 @@ TEST(MessageFlatten, WideMessageReadsBackCompletely)
   std::string bytes;
   {
     BMessage wide('WIDE');
-    for (int32 i = 0; i < kFields; i++)
-      wide.AddInt32(("f" + std::to_string(i)).c_str(), i);
+    for (int32 i = 0; i < kFields; i++) wide.AddInt32(("f" + std::to_string(i)).c_str(), i);
     ASSERT_EQ(wide.Flatten(&bytes), B_OK);
   }
   BMessage back;
@@ -374,102 +372,225 @@ constexpr size_t kItemCountAt = kFirstFieldAt + 7;
 constexpr size_t kItemSizeAt = kFirstFieldAt + 11;
 
 const MalformedCase kMalformed[] = {
-  {"empty buffer", [] { return std::string(); }},
-  {"shorter than the header", [] { return OneInt32().substr(0, 20); }},
-  {"bad magic", [] { std::string b = OneInt32(); b[0] = 'X'; return b; }},
-  {"unknown version", [] { std::string b = OneInt32(); b[kVersionAt] = 2; return b; }},
-  {"unknown header flag", [] { std::string b = OneInt32(); b[kFlagsAt] = 0x10; return b; }},
-  {"bus address length past the end", [] { std::string b = OneInt32(); PutU32(b, kBusLengthAt, 200); return b; }},
-  {"huge bus address length", [] { std::string b = OneInt32(); PutU32(b, kBusLengthAt, 0xffffffff); return b; }},
-  {"specifier index without specifiers", [] { std::string b = OneInt32(); PutU32(b, kSpecifierAt, 0); return b; }},
-  {"specifier index below -1", [] { std::string b = OneInt32(); PutU32(b, kSpecifierAt, uint32(-7)); return b; }},
-  {"more fields than present", [] { std::string b = OneInt32(); PutU32(b, kFieldCountAt, 2); return b; }},
-  {"huge field count", [] { std::string b = OneInt32(); PutU32(b, kFieldCountAt, 0x7fffffff); return b; }},
-  {"truncated inside a field", [] { std::string b = OneInt32(); return b.substr(0, b.size() - 2); }},
-  {"trailing bytes", [] { return OneInt32() + "x"; }},
-  {"type code zero", [] { std::string b = OneInt32(); PutU32(b, kTypeAt, 0); return b; }},
-  {"the wildcard type code", [] { std::string b = OneInt32(); PutU32(b, kTypeAt, B_ANY_TYPE); return b; }},
-  {"fixed-size type with the wrong size", [] { std::string b = OneInt32(); PutU32(b, kTypeAt, B_INT64_TYPE); return b; }},
-  {"fixed type not marked fixed", [] { std::string b = OneInt32(); b[kFieldFlagsAt] = 0; return b; }},
-  {"unknown field flag", [] { std::string b = OneInt32(); b[kFieldFlagsAt] = 3; return b; }},
-  {"empty field name", [] { std::string b = OneInt32(); b[kNameLengthAt] = 0; return b; }},
-  {"name with a null byte", [] { std::string b = OneInt32(); b[kNameLengthAt + 1] = '\0'; return b; }},
-  {"name length past the end", [] { std::string b = OneInt32(); b[kNameLengthAt] = char(250); return b; }},
-  {"zero items", [] { std::string b = OneInt32(); PutU32(b, kItemCountAt, 0); return b; }},
-  {"huge item count", [] { std::string b = OneInt32(); PutU32(b, kItemCountAt, 0xffffffff); return b; }},
-  {"item size past the end", [] { std::string b = OneInt32(); PutU32(b, kItemSizeAt, 1000); return b; }},
-  {"huge item size", [] { std::string b = OneInt32(); PutU32(b, kItemSizeAt, 0xfffffff0); return b; }},
-  {"bool other than 0 or 1", [] {
-     BMessage m('BOOL');
-     m.AddBool("b", true);
-     std::string b = Flat(m);
-     b.back() = 2;
-     return b;
-   }},
-  {"string without its terminator", [] { std::string b = OneString(); b.back() = 'x'; return b; }},
-  {"duplicate field names", [] {
-     BMessage m('DUPL');
-     m.AddInt32("a", 1);
-     m.AddInt32("b", 2);
-     std::string b = Flat(m);
-     size_t second = b.rfind('b');
-     b[second] = 'a';
-     return b;
-   }},
-  {"malformed nested message", [] {
-     BMessage inner('INNR');
-     inner.AddInt32("x", 1);
-     BMessage m('OUTR');
-     m.AddMessage("m", &inner);
-     std::string b = Flat(m);
-     size_t magic = b.rfind("CLVM");
-     b[magic + 1] = 'X';
-     return b;
-   }},
-  {"messenger with a short item", [] {
-     BMessage m('MSNG');
-     m.AddMessenger("m", BMessenger(BPrivate::messenger_address{1, 2, 3, ""}));
-     std::string b = Flat(m);
-     PutU32(b, b.size() - 4, 5);  // bus length claims bytes the item does not have
-     return b;
-   }},
-  {"nesting deeper than the limit", [] { return Nested(kMaxDepth); }},
-  {"nesting far deeper than the limit", [] { return Nested(200); }},
-  {"fixed-size items of two sizes", [] {
-     BMessage m('FIXD');
-     m.AddData("d", 'BLOB', "abcd", 4, true);
-     m.AddData("d", 'BLOB', "efgh", 4, true);
-     std::string b = Flat(m);
-     PutU32(b, b.size() - 8, 3);  // the second item claims 3 bytes, and has them
-     return b.substr(0, b.size() - 1);
-   }},
-  {"bus address over 255 bytes", [] {
-     std::string b = OneInt32();
-     PutU32(b, kBusLengthAt, 256);
-     return b.substr(0, kBusLengthAt + 4) + std::string(256, 'b') + b.substr(kBusLengthAt + 4);
-   }},
-  {"bus address with a null byte", [] {
-     std::string b = OneInt32();
-     PutU32(b, kBusLengthAt, 3);
-     return b.substr(0, kBusLengthAt + 4) + std::string(":1\0", 3) + b.substr(kBusLengthAt + 4);
-   }},
-  {"specifier index past the specifiers", [] {
-     BMessage m('SPEC');
-     m.AddSpecifier("Window", 1);
-     std::string b = Flat(m);
-     PutU32(b, kSpecifierAt, 1);
-     return b;
-   }},
-  {"nested message with bytes after its end", [] {
-     BMessage inner('INNR');
-     BMessage m('OUTR');
-     m.AddMessage("m", &inner);
-     std::string b = Flat(m);
-     size_t sizeAt = b.rfind("CLVM") - 4;
-     uint32 size = static_cast<uint8>(b[sizeAt]);
-     PutU32(b, sizeAt, size + 1);
-     return b + "x";
-   }},
+    {"empty buffer", [] { return std::string(); }},
+    {"shorter than the header", [] { return OneInt32().substr(0, 20); }},
+    {"bad magic",
+     [] {
+       std::string b = OneInt32();
+       b[0] = 'X';
+       return b;
+     }},
+    {"unknown version",
+     [] {
+       std::string b = OneInt32();
+       b[kVersionAt] = 2;
+       return b;
+     }},
+    {"unknown header flag",
+     [] {
+       std::string b = OneInt32();
+       b[kFlagsAt] = 0x10;
+       return b;
+     }},
+    {"bus address length past the end",
+     [] {
+       std::string b = OneInt32();
+       PutU32(b, kBusLengthAt, 200);
+       return b;
+     }},
+    {"huge bus address length",
+     [] {
+       std::string b = OneInt32();
+       PutU32(b, kBusLengthAt, 0xffffffff);
+       return b;
+     }},
+    {"specifier index without specifiers",
+     [] {
+       std::string b = OneInt32();
+       PutU32(b, kSpecifierAt, 0);
+       return b;
+     }},
+    {"specifier index below -1",
+     [] {
+       std::string b = OneInt32();
+       PutU32(b, kSpecifierAt, uint32(-7));
+       return b;
+     }},
+    {"more fields than present",
+     [] {
+       std::string b = OneInt32();
+       PutU32(b, kFieldCountAt, 2);
+       return b;
+     }},
+    {"huge field count",
+     [] {
+       std::string b = OneInt32();
+       PutU32(b, kFieldCountAt, 0x7fffffff);
+       return b;
+     }},
+    {"truncated inside a field",
+     [] {
+       std::string b = OneInt32();
+       return b.substr(0, b.size() - 2);
+     }},
+    {"trailing bytes", [] { return OneInt32() + "x"; }},
+    {"type code zero",
+     [] {
+       std::string b = OneInt32();
+       PutU32(b, kTypeAt, 0);
+       return b;
+     }},
+    {"the wildcard type code",
+     [] {
+       std::string b = OneInt32();
+       PutU32(b, kTypeAt, B_ANY_TYPE);
+       return b;
+     }},
+    {"fixed-size type with the wrong size",
+     [] {
+       std::string b = OneInt32();
+       PutU32(b, kTypeAt, B_INT64_TYPE);
+       return b;
+     }},
+    {"fixed type not marked fixed",
+     [] {
+       std::string b = OneInt32();
+       b[kFieldFlagsAt] = 0;
+       return b;
+     }},
+    {"unknown field flag",
+     [] {
+       std::string b = OneInt32();
+       b[kFieldFlagsAt] = 3;
+       return b;
+     }},
+    {"empty field name",
+     [] {
+       std::string b = OneInt32();
+       b[kNameLengthAt] = 0;
+       return b;
+     }},
+    {"name with a null byte",
+     [] {
+       std::string b = OneInt32();
+       b[kNameLengthAt + 1] = '\0';
+       return b;
+     }},
+    {"name length past the end",
+     [] {
+       std::string b = OneInt32();
+       b[kNameLengthAt] = char(250);
+       return b;
+     }},
+    {"zero items",
+     [] {
+       std::string b = OneInt32();
+       PutU32(b, kItemCountAt, 0);
+       return b;
+     }},
+    {"huge item count",
+     [] {
+       std::string b = OneInt32();
+       PutU32(b, kItemCountAt, 0xffffffff);
+       return b;
+     }},
+    {"item size past the end",
+     [] {
+       std::string b = OneInt32();
+       PutU32(b, kItemSizeAt, 1000);
+       return b;
+     }},
+    {"huge item size",
+     [] {
+       std::string b = OneInt32();
+       PutU32(b, kItemSizeAt, 0xfffffff0);
+       return b;
+     }},
+    {"bool other than 0 or 1",
+     [] {
+       BMessage m('BOOL');
+       m.AddBool("b", true);
+       std::string b = Flat(m);
+       b.back() = 2;
+       return b;
+     }},
+    {"string without its terminator",
+     [] {
+       std::string b = OneString();
+       b.back() = 'x';
+       return b;
+     }},
+    {"duplicate field names",
+     [] {
+       BMessage m('DUPL');
+       m.AddInt32("a", 1);
+       m.AddInt32("b", 2);
+       std::string b = Flat(m);
+       size_t second = b.rfind('b');
+       b[second] = 'a';
+       return b;
+     }},
+    {"malformed nested message",
+     [] {
+       BMessage inner('INNR');
+       inner.AddInt32("x", 1);
+       BMessage m('OUTR');
+       m.AddMessage("m", &inner);
+       std::string b = Flat(m);
+       size_t magic = b.rfind("CLVM");
+       b[magic + 1] = 'X';
+       return b;
+     }},
+    {"messenger with a short item",
+     [] {
+       BMessage m('MSNG');
+       m.AddMessenger("m", BMessenger(BPrivate::messenger_address{1, 2, 3, ""}));
+       std::string b = Flat(m);
+       PutU32(b, b.size() - 4, 5);  // bus length claims bytes the item does not have
+       return b;
+     }},
+    {"nesting deeper than the limit", [] { return Nested(kMaxDepth); }},
+    {"nesting far deeper than the limit", [] { return Nested(200); }},
+    {"fixed-size items of two sizes",
+     [] {
+       BMessage m('FIXD');
+       m.AddData("d", 'BLOB', "abcd", 4, true);
+       m.AddData("d", 'BLOB', "efgh", 4, true);
+       std::string b = Flat(m);
+       PutU32(b, b.size() - 8, 3);  // the second item claims 3 bytes, and has them
+       return b.substr(0, b.size() - 1);
+     }},
+    {"bus address over 255 bytes",
+     [] {
+       std::string b = OneInt32();
+       PutU32(b, kBusLengthAt, 256);
+       return b.substr(0, kBusLengthAt + 4) + std::string(256, 'b') + b.substr(kBusLengthAt + 4);
+     }},
+    {"bus address with a null byte",
+     [] {
+       std::string b = OneInt32();
+       PutU32(b, kBusLengthAt, 3);
+       return b.substr(0, kBusLengthAt + 4) + std::string(":1\0", 3) + b.substr(kBusLengthAt + 4);
+     }},
+    {"specifier index past the specifiers",
+     [] {
+       BMessage m('SPEC');
+       m.AddSpecifier("Window", 1);
+       std::string b = Flat(m);
+       PutU32(b, kSpecifierAt, 1);
+       return b;
+     }},
+    {"nested message with bytes after its end",
+     [] {
+       BMessage inner('INNR');
+       BMessage m('OUTR');
+       m.AddMessage("m", &inner);
+       std::string b = Flat(m);
+       size_t sizeAt = b.rfind("CLVM") - 4;
+       uint32 size = static_cast<uint8>(b[sizeAt]);
+       PutU32(b, sizeAt, size + 1);
+       return b + "x";
+     }},
 };
 
 void PrintTo(const MalformedCase& c, std::ostream* out)
@@ -484,7 +605,8 @@ TEST_P(MalformedBuffers, AreRefusedAndLeaveTheMessageAlone)
   std::string bytes = GetParam().build();
   BMessage message('KEEP');
   message.AddString("mine", "yes");
-  EXPECT_EQ(message.Unflatten(bytes.data(), static_cast<ssize_t>(bytes.size())), B_BAD_DATA) << GetParam().label;
+  EXPECT_EQ(message.Unflatten(bytes.data(), static_cast<ssize_t>(bytes.size())), B_BAD_DATA)
+      << GetParam().label;
   EXPECT_EQ(message.what, 'KEEP');
   EXPECT_STREQ(message.GetString("mine"), "yes");
 }

@@ -2,9 +2,7 @@
 #include <Message.h>
 #include <Messenger.h>
 #include <OS.h>
-
 #include <TestHome.h>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -18,7 +16,7 @@ namespace {
 // Answers 'ECHO' with 'ANSR' carrying the request's "n" plus one; keeps 'HOLD' unanswered (the
 // test owns it then); for 'SELF' tries a synchronous send to its own looper; drops the rest.
 class Echo : public BHandler {
-public:
+ public:
   Echo() : BHandler("echo") {}
   void MessageReceived(BMessage* message) override
   {
@@ -52,7 +50,7 @@ public:
 
 // Keeps the replies it gets, with the thread they came in on.
 class ReplyCollector : public BHandler {
-public:
+ public:
   ReplyCollector() : BHandler("collector") {}
   void MessageReceived(BMessage* message) override
   {
@@ -76,7 +74,7 @@ public:
 
 // Two running loopers: the echo in one, the reply collector in the other.
 class Replies : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override
   {
     fEchoLooper = StartWith(fEcho = new Echo);

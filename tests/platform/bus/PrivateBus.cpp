@@ -1,19 +1,20 @@
 #include "PrivateBus.h"
 
-#include "TestHome.h"
-
-#include <csignal>
-#include <cstring>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "TestHome.h"
 
 namespace fs = std::filesystem;
 
@@ -44,13 +45,14 @@ PrivateBus::PrivateBus()
   fFolder = pattern;
   fs::create_directories(ServicesFolder());
   std::string config = fFolder + "/session.conf";
-  std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                           "<busconfig><type>session</type>\n"
-                        << "<listen>unix:path=" << fFolder << "/socket</listen>\n"
-                        << "<servicedir>" << ServicesFolder() << "</servicedir>\n"
-                        << "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                           "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+  std::ofstream(config)
+      << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+         " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+         "<busconfig><type>session</type>\n"
+      << "<listen>unix:path=" << fFolder << "/socket</listen>\n"
+      << "<servicedir>" << ServicesFolder() << "</servicedir>\n"
+      << "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+         "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
   fAddress = "unix:path=" + fFolder + "/socket";
 
   const char* saved = getenv("DBUS_SESSION_BUS_ADDRESS");
@@ -61,7 +63,7 @@ PrivateBus::PrivateBus()
 
   std::string configArg = "--config-file=" + config;
   char* argv[] = {const_cast<char*>("dbus-daemon"), configArg.data(), const_cast<char*>("--nofork"),
-    const_cast<char*>("--nopidfile"), nullptr};
+                  const_cast<char*>("--nopidfile"), nullptr};
   // The daemon ends with the test even when the test crashes; otherwise it would keep the
   // test's output pipe open and the runner would wait for it forever.
   fDaemon = fork();

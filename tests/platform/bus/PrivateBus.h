@@ -1,13 +1,14 @@
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 // A session bus of the test's own: a dbus-daemon on a socket in a fresh folder, with a
 // service folder of its own, and DBUS_SESSION_BUS_ADDRESS pointing at it for the object's
 // lifetime (so other tests' programs on the shared bus never see ours).
 class PrivateBus {
-public:
+ public:
   PrivateBus();
   ~PrivateBus();
 
@@ -20,7 +21,7 @@ public:
   PrivateBus(const PrivateBus&) = delete;
   PrivateBus& operator=(const PrivateBus&) = delete;
 
-private:
+ private:
   std::string fFolder;
   std::string fAddress;
   std::string fSavedAddress;

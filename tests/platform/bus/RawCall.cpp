@@ -1,11 +1,11 @@
 #include "RawCall.h"
 
-#include "bus/BusName.h"
-
 #include <systemd/sd-bus.h>
 
+#include "bus/BusName.h"
+
 status_t raw_call(const char* busName, const char* member, const std::string& bytes, std::string* reply,
-  std::string* errorName, int32 looper, int32 handler)
+                  std::string* errorName, int32 looper, int32 handler)
 {
   sd_bus* raw = nullptr;
   if (sd_bus_open_user(&raw) < 0)

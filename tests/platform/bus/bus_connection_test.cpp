@@ -1,24 +1,22 @@
-#include "PrivateBus.h"
-#include "RawCall.h"
-#include "TestHome.h"
-
-#include "bus/BusConnection.h"
-#include "bus/BusName.h"
-#include "bus/ServiceFile.h"
-
 #include <LaunchProgram.h>
 #include <OS.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <systemd/sd-bus.h>
 
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <signal.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
-#include <systemd/sd-bus.h>
+
+#include "PrivateBus.h"
+#include "RawCall.h"
+#include "TestHome.h"
+#include "bus/BusConnection.h"
+#include "bus/BusName.h"
+#include "bus/ServiceFile.h"
 
 namespace fs = std::filesystem;
 
@@ -26,7 +24,7 @@ namespace {
 
 // One program's end of the bus, recording what reaches it.
 class Peer {
-public:
+ public:
   struct Received {
     std::string payload;
     bus::Delivery delivery;
@@ -35,8 +33,7 @@ public:
   explicit Peer(status_t answer = B_OK) : fAnswer(answer) {}
   ~Peer()
   {
-    for (std::thread& answerer : fAnswerers)
-      answerer.join();
+    for (std::thread& answerer : fAnswerers) answerer.join();
   }
 
   status_t Open(const char* signature = "application/x-test-peer")
@@ -55,7 +52,8 @@ public:
         return B_BAD_HANDLER;
       // Answered later, from another thread, as a looper would.
       std::lock_guard<std::mutex> guard(fLock);
-      fAnswerers.emplace_back([this, question, pending] { fConnection.Answer(pending, B_OK, "re: " + question); });
+      fAnswerers.emplace_back(
+          [this, question, pending] { fConnection.Answer(pending, B_OK, "re: " + question); });
       return B_OK;
     };
     hooks.activate = [this](const std::vector<std::string>& argv) {
@@ -84,7 +82,7 @@ public:
 
   bus::BusConnection fConnection;
 
-private:
+ private:
   status_t fAnswer;
   std::mutex fLock;
   std::vector<Received> fReceived;
@@ -101,7 +99,7 @@ std::string ReadAll(const std::string& path)
 }
 
 class BusConnectionTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override { ASSERT_TRUE(fBus.IsUp()) << "dbus-daemon did not start"; }
 
   bool Claim(Peer& peer, const char* name)
@@ -158,7 +156,7 @@ TEST_F(BusConnectionTest, TheReceiversRefusalComesBackAsItsStatus)
   ASSERT_EQ(gone.Open(), B_OK);
   const char junk[] = "junk";
   EXPECT_EQ(sender.fConnection.Deliver({receiver.fConnection.UniqueName()}, junk, 4, B_INFINITE_TIMEOUT),
-    B_BAD_DATA);
+            B_BAD_DATA);
   EXPECT_EQ(sender.fConnection.Deliver({gone.fConnection.UniqueName()}, junk, 4, 1000000), B_BAD_HANDLER);
   // Both receivers go on.
   EXPECT_EQ(receiver.Count(), 1u);
@@ -170,7 +168,7 @@ TEST_F(BusConnectionTest, SendingToAProgramThatQuitFailsAtOnceAndStartsNothing)
   // A service file for the name: the send must not have the bus start the program again.
   std::string marker = fBus.Folder() + "/started";
   std::ofstream(fBus.ServicesFolder() + "/org.calvoria.layer.app.gone.service")
-    << "[D-BUS Service]\nName=org.calvoria.layer.app.gone\nExec=/usr/bin/touch '" << marker << "'\n";
+      << "[D-BUS Service]\nName=org.calvoria.layer.app.gone\nExec=/usr/bin/touch '" << marker << "'\n";
 
   Peer sender;
   ASSERT_EQ(sender.Open(), B_OK);
@@ -186,7 +184,7 @@ TEST_F(BusConnectionTest, SendingToAProgramThatQuitFailsAtOnceAndStartsNothing)
   const char text[] = "hello";
   // No time limit, yet no hang: the bus answers for a name without owner straight away.
   EXPECT_EQ(sender.fConnection.Deliver({"org.calvoria.layer.app.gone"}, text, 5, B_INFINITE_TIMEOUT),
-    B_BAD_PORT_ID);
+            B_BAD_PORT_ID);
   EXPECT_EQ(sender.fConnection.Deliver({uniqueOfQuitter}, text, 5, B_INFINITE_TIMEOUT), B_BAD_PORT_ID);
   // Had the bus started the service file's program, it would have waited for it to end first.
   EXPECT_FALSE(fs::exists(marker));
@@ -208,7 +206,8 @@ TEST_F(BusConnectionTest, ABroadcastReachesEveryOtherProgramOnce)
   }
   // The sender hands its own copy over itself, without the bus. A call to itself comes back
   // through the bus after the signal, so once it is taken the signal has been seen and dropped.
-  ASSERT_EQ(sender.fConnection.Deliver({sender.fConnection.UniqueName()}, "self", 4, B_INFINITE_TIMEOUT), B_OK);
+  ASSERT_EQ(sender.fConnection.Deliver({sender.fConnection.UniqueName()}, "self", 4, B_INFINITE_TIMEOUT),
+            B_OK);
   auto own = sender.Received_();
   ASSERT_EQ(own.size(), 1u);
   EXPECT_EQ(own[0].payload, "self");
@@ -222,7 +221,8 @@ TEST_F(BusConnectionTest, AnExclusiveClaimOnALiveOwnerHandsOverWithArguments)
   ASSERT_TRUE(Claim(running, "org.calvoria.layer.app.single"));
   ASSERT_EQ(second.fConnection.Open({}, {"application/single", "", 0, 1, ""}), B_OK);
   bool handedOver = false;
-  ASSERT_EQ(second.fConnection.Claim("org.calvoria.layer.app.single", true, {"a b", "$c"}, &handedOver), B_OK);
+  ASSERT_EQ(second.fConnection.Claim("org.calvoria.layer.app.single", true, {"a b", "$c"}, &handedOver),
+            B_OK);
   EXPECT_TRUE(handedOver);
   auto activations = running.Activations();
   ASSERT_EQ(activations.size(), 1u);
@@ -233,8 +233,9 @@ TEST_F(BusConnectionTest, ANameFreedByAnOwnerThatDiedCanBeClaimedAgain)
 {
   std::string log = fBus.Folder() + "/peer.log";
   pid_t pid = -1;
-  ASSERT_EQ(launch_program(HelperPath("bus_raw_peer").c_str(), {"org.calvoria.layer.app.crashy", "1", log}, &pid),
-    B_OK);
+  ASSERT_EQ(
+      launch_program(HelperPath("bus_raw_peer").c_str(), {"org.calvoria.layer.app.crashy", "1", log}, &pid),
+      B_OK);
   Peer watcher;
   ASSERT_EQ(watcher.Open(), B_OK);
   ASSERT_TRUE(WaitFor([&] { return watcher.fConnection.HasOwner("org.calvoria.layer.app.crashy"); }));
@@ -254,7 +255,8 @@ TEST_F(BusConnectionTest, TwoStartsAtOnceLeaveOneRunningAndOneHandedOver)
   ASSERT_EQ(launch_program(helper.c_str(), {"org.calvoria.layer.app.race", "1", log}, &b), B_OK);
   ASSERT_TRUE(WaitFor([&] {
     std::string text = ReadAll(log);
-    return text.find("handed over") != std::string::npos && text.find("activate second start") != std::string::npos;
+    return text.find("handed over") != std::string::npos &&
+           text.find("activate second start") != std::string::npos;
   }));
   std::string text = ReadAll(log);
   EXPECT_EQ(text.find("handed over"), text.rfind("handed over"));
@@ -298,7 +300,7 @@ TEST_F(BusConnectionTest, ABusThatGoesAwayLeavesTheProgramAlone)
   ASSERT_TRUE(WaitFor([&] { return !sender.fConnection.IsConnected(); }));
   const char text[] = "late";
   EXPECT_EQ(sender.fConnection.Deliver({receiver.fConnection.UniqueName()}, text, 4, B_INFINITE_TIMEOUT),
-    B_BAD_PORT_ID);
+            B_BAD_PORT_ID);
   EXPECT_EQ(sender.fConnection.Broadcast(text, 4), B_BAD_PORT_ID);
   EXPECT_FALSE(sender.fConnection.HasOwner("org.calvoria.layer.app.x"));
 }
@@ -334,11 +336,11 @@ TEST_F(BusConnectionTest, TheBusStartsAProgramFromItsHintWhateverThePathHolds)
   sd_bus_error error = SD_BUS_ERROR_NULL;
   sd_bus_message* reply = nullptr;
   int r = sd_bus_call_method(raw, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-    "ReloadConfig", &error, nullptr, "");
+                             "ReloadConfig", &error, nullptr, "");
   EXPECT_GE(r, 0) << error.message;
   sd_bus_error_free(&error);
   r = sd_bus_call_method(raw, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-    "StartServiceByName", &error, &reply, "su", "org.calvoria.layer.app.hinted", 0u);
+                         "StartServiceByName", &error, &reply, "su", "org.calvoria.layer.app.hinted", 0u);
   EXPECT_GE(r, 0) << error.name << ": " << error.message;
   sd_bus_error_free(&error);
   sd_bus_message_unref(reply);
@@ -347,7 +349,8 @@ TEST_F(BusConnectionTest, TheBusStartsAProgramFromItsHintWhateverThePathHolds)
 
   Peer closer;
   ASSERT_EQ(closer.Open(), B_OK);
-  EXPECT_EQ(closer.fConnection.Deliver({"org.calvoria.layer.app.hinted"}, "quit", 4, B_INFINITE_TIMEOUT), B_OK);
+  EXPECT_EQ(closer.fConnection.Deliver({"org.calvoria.layer.app.hinted"}, "quit", 4, B_INFINITE_TIMEOUT),
+            B_OK);
 }
 
 TEST_F(BusConnectionTest, TheLaunchHelperStartsAPathAsOneArgumentAndLeavesNoZombie)
@@ -366,7 +369,8 @@ TEST_F(BusConnectionTest, TheLaunchHelperStartsAPathAsOneArgumentAndLeavesNoZomb
   int32 owner = -1;
   ASSERT_EQ(closer.fConnection.GetTeam("org.calvoria.layer.app.spawned", &owner), B_OK);
   EXPECT_EQ(owner, team);
-  EXPECT_EQ(closer.fConnection.Deliver({"org.calvoria.layer.app.spawned"}, "quit", 4, B_INFINITE_TIMEOUT), B_OK);
+  EXPECT_EQ(closer.fConnection.Deliver({"org.calvoria.layer.app.spawned"}, "quit", 4, B_INFINITE_TIMEOUT),
+            B_OK);
   // Reaped: a zombie would keep its /proc entry.
   std::string proc = "/proc/" + std::to_string(team);
   EXPECT_TRUE(WaitFor([&] { return !fs::exists(proc); }));

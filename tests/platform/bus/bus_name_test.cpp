@@ -1,10 +1,10 @@
-#include "bus/BusName.h"
-#include "bus/ServiceFile.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
+
+#include "bus/BusName.h"
+#include "bus/ServiceFile.h"
 
 namespace {
 
@@ -30,21 +30,22 @@ TEST_P(SignatureToBusName, MapsAndMapsBack)
   std::string signature;
   ASSERT_EQ(bus::signature_for_bus_name(busName.c_str(), &signature), B_OK);
   std::string lowered = c.signature;
-  for (char& ch : lowered)
-    ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+  for (char& ch : lowered) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
   EXPECT_EQ(signature, lowered);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signatures, SignatureToBusName,
-  testing::Values(
-    NameCase{"application/x-vnd.KZ-Calvoria", "org.calvoria.layer.app.x_2dvnd_2ekz_2dcalvoria"},
-    NameCase{"application/x-vnd.KZ-AskAlmer", "org.calvoria.layer.app.x_2dvnd_2ekz_2daskalmer"},
-    NameCase{"Application/Plain", "org.calvoria.layer.app.plain"},
-    NameCase{"application/a_b", "org.calvoria.layer.app.a_5fb"},
-    NameCase{"application/3d", "org.calvoria.layer.app._33d"},
-    NameCase{"application/x9", "org.calvoria.layer.app.x9"},
-    NameCase{"application/a/b c", "org.calvoria.layer.app.a_2fb_20c"},
-    NameCase{"application/\xc3\xa9t\xc3\xa9", "org.calvoria.layer.app._c3_a9t_c3_a9"}));
+                         testing::Values(NameCase{"application/x-vnd.KZ-Calvoria",
+                                                  "org.calvoria.layer.app.x_2dvnd_2ekz_2dcalvoria"},
+                                         NameCase{"application/x-vnd.KZ-AskAlmer",
+                                                  "org.calvoria.layer.app.x_2dvnd_2ekz_2daskalmer"},
+                                         NameCase{"Application/Plain", "org.calvoria.layer.app.plain"},
+                                         NameCase{"application/a_b", "org.calvoria.layer.app.a_5fb"},
+                                         NameCase{"application/3d", "org.calvoria.layer.app._33d"},
+                                         NameCase{"application/x9", "org.calvoria.layer.app.x9"},
+                                         NameCase{"application/a/b c", "org.calvoria.layer.app.a_2fb_20c"},
+                                         NameCase{"application/\xc3\xa9t\xc3\xa9",
+                                                  "org.calvoria.layer.app._c3_a9t_c3_a9"}));
 
 TEST(SignatureToBusName, RefusesWhatIsNoApplicationSignature)
 {
@@ -69,19 +70,18 @@ TEST(SignatureToBusName, StaysWithinTheBusNameLimit)
 TEST(BusNameToSignature, RefusesNamesWithAnotherSpelling)
 {
   std::string signature = "unchanged";
-  for (const char* bad : {
-         "org.calvoria.layer.app.",          // nothing after the prefix
-         "org.freedesktop.DBus",             // another program
-         ":1.42",                            // a unique name
-         "org.calvoria.layer.app.x_2",       // broken escape
-         "org.calvoria.layer.app.x_zz",      // not hex
-         "org.calvoria.layer.app.x_2D",      // uppercase hex
-         "org.calvoria.layer.app._61",       // 'a' never comes escaped
-         "org.calvoria.layer.app.3d",        // a leading digit always does
-         "org.calvoria.layer.app.Plain",     // names are lowered
-         "org.calvoria.layer.app._41",       // so is an escaped uppercase letter
-         "org.calvoria.layer.app.a_00",      // no zero byte
-         "org.calvoria.layer.app.a.b"}) {    // a dot is always escaped
+  for (const char* bad : {"org.calvoria.layer.app.",        // nothing after the prefix
+                          "org.freedesktop.DBus",           // another program
+                          ":1.42",                          // a unique name
+                          "org.calvoria.layer.app.x_2",     // broken escape
+                          "org.calvoria.layer.app.x_zz",    // not hex
+                          "org.calvoria.layer.app.x_2D",    // uppercase hex
+                          "org.calvoria.layer.app._61",     // 'a' never comes escaped
+                          "org.calvoria.layer.app.3d",      // a leading digit always does
+                          "org.calvoria.layer.app.Plain",   // names are lowered
+                          "org.calvoria.layer.app._41",     // so is an escaped uppercase letter
+                          "org.calvoria.layer.app.a_00",    // no zero byte
+                          "org.calvoria.layer.app.a.b"}) {  // a dot is always escaped
     EXPECT_EQ(bus::signature_for_bus_name(bad, &signature), B_BAD_VALUE) << bad;
   }
   EXPECT_EQ(signature, "unchanged");
@@ -112,17 +112,16 @@ TEST_P(ExecQuoting, QuotesAndSplitsBackToThePath)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ExecQuoting,
-  testing::Values(ExecCase{"/usr/bin/Calvoria", "'/usr/bin/Calvoria'"},
-    ExecCase{"/opt/my apps/Calvoria", "'/opt/my apps/Calvoria'"},
-    ExecCase{"/opt/it's/$HOME/x", "'/opt/it'\"'\"'s/$HOME/x'"},
-    ExecCase{"/a\\b/\"c\"/#d", "'/a\\\\b/\"c\"/#d'"},
-    ExecCase{"/'", "'/'\"'\"''"}));
+                         testing::Values(ExecCase{"/usr/bin/Calvoria", "'/usr/bin/Calvoria'"},
+                                         ExecCase{"/opt/my apps/Calvoria", "'/opt/my apps/Calvoria'"},
+                                         ExecCase{"/opt/it's/$HOME/x", "'/opt/it'\"'\"'s/$HOME/x'"},
+                                         ExecCase{"/a\\b/\"c\"/#d", "'/a\\\\b/\"c\"/#d'"},
+                                         ExecCase{"/'", "'/'\"'\"''"}));
 
 TEST(ExecQuoting, RefusesWhatALineCannotHold)
 {
   std::string exec = "unchanged";
-  for (const char* bad : {"", "/a\nb", "/a\rb", "/a\tb"})
-    EXPECT_EQ(bus::quote_exec(bad, &exec), B_BAD_VALUE);
+  for (const char* bad : {"", "/a\nb", "/a\rb", "/a\tb"}) EXPECT_EQ(bus::quote_exec(bad, &exec), B_BAD_VALUE);
   EXPECT_EQ(exec, "unchanged");
 }
 
@@ -145,13 +144,12 @@ TEST_P(ExecSplitting, SplitsLikeTheBus)
   EXPECT_EQ(words, GetParam().words);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, ExecSplitting,
-  testing::Values(SplitCase{"/usr/bin/prog --flag  value", {"/usr/bin/prog", "--flag", "value"}},
-    SplitCase{"/a\\\\ b c", {"/a b", "c"}},
-    SplitCase{"/a\\sb", {"/a", "b"}},
-    SplitCase{"\"/a \\\\$b \\\\x\" ''", {"/a $b \\x", ""}},
-    SplitCase{"/prog # a comment", {"/prog"}},
-    SplitCase{"/pro#g", {"/pro#g"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ExecSplitting,
+    testing::Values(SplitCase{"/usr/bin/prog --flag  value", {"/usr/bin/prog", "--flag", "value"}},
+                    SplitCase{"/a\\\\ b c", {"/a b", "c"}}, SplitCase{"/a\\sb", {"/a", "b"}},
+                    SplitCase{"\"/a \\\\$b \\\\x\" ''", {"/a $b \\x", ""}},
+                    SplitCase{"/prog # a comment", {"/prog"}}, SplitCase{"/pro#g", {"/pro#g"}}));
 
 TEST(ExecSplitting, RefusesAnOpenQuote)
 {

@@ -2,16 +2,17 @@
 // It logs what reaches it, line by line; "quit" ends it.
 // Started without arguments (by the bus, or by path), it claims the name written in the file
 // "<its path>.name" and logs to "<its path>.log".
-#include "bus/BusConnection.h"
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
 #include <string>
-#include <unistd.h>
+
+#include "bus/BusConnection.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ int main(int argc, char** argv)
   bus::BusConnection::Hooks hooks;
   hooks.deliver = [&](const bus::Delivery& d) {
     std::string payload(static_cast<const char*>(d.data), d.size);
-    log_line("got " + payload + (d.broadcast ? " broadcast" : "") + " tokens " + std::to_string(d.looper) + " "
-      + std::to_string(d.handler));
+    log_line("got " + payload + (d.broadcast ? " broadcast" : "") + " tokens " + std::to_string(d.looper) +
+             " " + std::to_string(d.handler));
     std::lock_guard<std::mutex> guard(lock);
     if (payload == "quit")
       quit = true;
@@ -66,8 +67,7 @@ int main(int argc, char** argv)
   };
   hooks.activate = [](const std::vector<std::string>& args) {
     std::string line = "activate";
-    for (const std::string& arg : args)
-      line += " " + arg;
+    for (const std::string& arg : args) line += " " + arg;
     log_line(line);
   };
   std::string why;

@@ -1,14 +1,13 @@
 #include <Clipboard.h>
 #include <Message.h>
 #include <TypeConstants.h>
-
-#include "display/Display.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <thread>
+
+#include "display/Display.h"
 
 namespace {
 
@@ -16,8 +15,9 @@ void PutText(BClipboard* clipboard, const std::string& text)
 {
   ASSERT_TRUE(clipboard->Lock());
   ASSERT_EQ(clipboard->Clear(), B_OK);
-  ASSERT_EQ(clipboard->Data()->AddData("text/plain", B_MIME_TYPE, text.data(), static_cast<ssize_t>(text.size())),
-    B_OK);
+  ASSERT_EQ(
+      clipboard->Data()->AddData("text/plain", B_MIME_TYPE, text.data(), static_cast<ssize_t>(text.size())),
+      B_OK);
   ASSERT_EQ(clipboard->Commit(), B_OK);
   clipboard->Unlock();
 }

@@ -1,8 +1,7 @@
 #include <InterfaceDefs.h>
+#include <gtest/gtest.h>
 
 #include "display/sdl/SDLKeys.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -41,34 +40,35 @@ TEST_P(SDLKeyTable, FirstByteAndKeyCode)
   EXPECT_EQ(out.key, key);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, SDLKeyTable,
-  ::testing::Values(KeyCase{"home", SDLK_HOME, 0, 1, 0}, KeyCase{"enter", SDLK_RETURN, 0, 10, 0},
-    KeyCase{"keypad_enter", SDLK_KP_ENTER, 0, 10, 0}, KeyCase{"tab", SDLK_TAB, 0, 9, 0},
-    KeyCase{"escape", SDLK_ESCAPE, 0, 27, 0}, KeyCase{"page_up", SDLK_PAGEUP, 0, 11, 0},
-    KeyCase{"page_down", SDLK_PAGEDOWN, 0, 12, 0}, KeyCase{"left", SDLK_LEFT, 0, 28, 0},
-    KeyCase{"right", SDLK_RIGHT, 0, 29, 0}, KeyCase{"up", SDLK_UP, 0, 30, 0},
-    KeyCase{"down", SDLK_DOWN, 0, 31, 0}, KeyCase{"backspace", SDLK_BACKSPACE, 0, 8, 0},
-    KeyCase{"delete", SDLK_DELETE, 0, 127, 0}, KeyCase{"end", SDLK_END, 0, 4, 0},
-    KeyCase{"f1", SDLK_F1, 0, B_FUNCTION_KEY, B_F1_KEY},
-    KeyCase{"f12", SDLK_F12, 0, B_FUNCTION_KEY, B_F12_KEY},
-    KeyCase{"ctrl_q", SDLK_q, KMOD_LCTRL, 'q', 0}, KeyCase{"alt_e", SDLK_e, KMOD_RALT, 'e', 0},
-    KeyCase{"plain_letter", SDLK_a, 0, -1, 0}, KeyCase{"shifted_letter", SDLK_a, KMOD_LSHIFT, -1, 0},
-    KeyCase{"space", SDLK_SPACE, 0, -1, 0}),
-  [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SDLKeyTable,
+    ::testing::Values(KeyCase{"home", SDLK_HOME, 0, 1, 0}, KeyCase{"enter", SDLK_RETURN, 0, 10, 0},
+                      KeyCase{"keypad_enter", SDLK_KP_ENTER, 0, 10, 0}, KeyCase{"tab", SDLK_TAB, 0, 9, 0},
+                      KeyCase{"escape", SDLK_ESCAPE, 0, 27, 0}, KeyCase{"page_up", SDLK_PAGEUP, 0, 11, 0},
+                      KeyCase{"page_down", SDLK_PAGEDOWN, 0, 12, 0}, KeyCase{"left", SDLK_LEFT, 0, 28, 0},
+                      KeyCase{"right", SDLK_RIGHT, 0, 29, 0}, KeyCase{"up", SDLK_UP, 0, 30, 0},
+                      KeyCase{"down", SDLK_DOWN, 0, 31, 0}, KeyCase{"backspace", SDLK_BACKSPACE, 0, 8, 0},
+                      KeyCase{"delete", SDLK_DELETE, 0, 127, 0}, KeyCase{"end", SDLK_END, 0, 4, 0},
+                      KeyCase{"f1", SDLK_F1, 0, B_FUNCTION_KEY, B_F1_KEY},
+                      KeyCase{"f12", SDLK_F12, 0, B_FUNCTION_KEY, B_F12_KEY},
+                      KeyCase{"ctrl_q", SDLK_q, KMOD_LCTRL, 'q', 0},
+                      KeyCase{"alt_e", SDLK_e, KMOD_RALT, 'e', 0}, KeyCase{"plain_letter", SDLK_a, 0, -1, 0},
+                      KeyCase{"shifted_letter", SDLK_a, KMOD_LSHIFT, -1, 0},
+                      KeyCase{"space", SDLK_SPACE, 0, -1, 0}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST(SDLModifiers, CtrlIsTheCommandKeyAndSidesAreKept)
 {
   for (SDL_Keycode sym : {SDLK_LSHIFT, SDLK_RCTRL, SDLK_LALT, SDLK_RGUI, SDLK_CAPSLOCK})
     EXPECT_TRUE(is_modifier_key(sym)) << sym;
-  for (SDL_Keycode sym : {SDLK_a, SDLK_RETURN, SDLK_F1, SDLK_LEFT})
-    EXPECT_FALSE(is_modifier_key(sym)) << sym;
+  for (SDL_Keycode sym : {SDLK_a, SDLK_RETURN, SDLK_F1, SDLK_LEFT}) EXPECT_FALSE(is_modifier_key(sym)) << sym;
   EXPECT_EQ(be_modifiers(KMOD_LCTRL), uint32(B_COMMAND_KEY | B_LEFT_COMMAND_KEY));
   EXPECT_EQ(be_modifiers(KMOD_RSHIFT | KMOD_LALT),
-    uint32(B_SHIFT_KEY | B_RIGHT_SHIFT_KEY | B_OPTION_KEY | B_LEFT_OPTION_KEY));
+            uint32(B_SHIFT_KEY | B_RIGHT_SHIFT_KEY | B_OPTION_KEY | B_LEFT_OPTION_KEY));
   EXPECT_EQ(be_modifiers(KMOD_LGUI | KMOD_CAPS), uint32(B_CONTROL_KEY | B_LEFT_CONTROL_KEY | B_CAPS_LOCK));
   EXPECT_EQ(be_modifiers(KMOD_NONE), 0u);
   EXPECT_EQ(be_buttons(SDL_BUTTON_LMASK | SDL_BUTTON_RMASK),
-    uint32(B_PRIMARY_MOUSE_BUTTON | B_SECONDARY_MOUSE_BUTTON));
+            uint32(B_PRIMARY_MOUSE_BUTTON | B_SECONDARY_MOUSE_BUTTON));
   EXPECT_EQ(be_buttons(SDL_BUTTON_MMASK), uint32(B_TERTIARY_MOUSE_BUTTON));
 }
 

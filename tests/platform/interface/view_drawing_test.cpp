@@ -2,7 +2,6 @@
 #include <Font.h>
 #include <InterfaceDefs.h>
 #include <View.h>
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,7 +15,7 @@ const rgb_color kRed = make_color(255, 0, 0);
 
 // A 40 x 30 white picture with one view covering it; each test draws into it directly.
 class Picture : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override
   {
     fBitmap = new BBitmap(BRect(0, 0, 39, 29), B_RGB32, true);
@@ -41,8 +40,7 @@ protected:
   {
     int32 count = 0;
     for (int32 y = 0; y < 30; y++)
-      for (int32 x = 0; x < 40; x++)
-        count += Ink(x, y) ? 1 : 0;
+      for (int32 x = 0; x < 40; x++) count += Ink(x, y) ? 1 : 0;
     return count;
   }
 
@@ -63,8 +61,7 @@ TEST_F(Picture, FillRectCoversBothEdgesInclusive)
 TEST_F(Picture, OnePixelLineCoversExactlyItsRow)
 {
   fView->StrokeLine(BPoint(0, 5), BPoint(9, 5));
-  for (int32 x = 0; x < 10; x++)
-    EXPECT_EQ(At(x, 5), kBlack) << "x " << x;
+  for (int32 x = 0; x < 10; x++) EXPECT_EQ(At(x, 5), kBlack) << "x " << x;
   EXPECT_EQ(InkCount(), 10);
 }
 
@@ -72,8 +69,7 @@ TEST_F(Picture, VerticalLineAndSinglePointLine)
 {
   fView->StrokeLine(BPoint(3, 2), BPoint(3, 8));
   fView->StrokeLine(BPoint(20, 20), BPoint(20, 20));
-  for (int32 y = 2; y <= 8; y++)
-    EXPECT_EQ(At(3, y), kBlack) << "y " << y;
+  for (int32 y = 2; y <= 8; y++) EXPECT_EQ(At(3, y), kBlack) << "y " << y;
   EXPECT_EQ(At(20, 20), kBlack);
   EXPECT_EQ(InkCount(), 8);
 }
@@ -128,10 +124,10 @@ TEST_F(Picture, FilledShapesStayInsideTheirRectangle)
     std::function<void(BView*)> draw;
   };
   const Case cases[] = {
-    {"ellipse", [](BView* v) { v->FillEllipse(BRect(10, 5, 29, 24)); }},
-    {"round rect", [](BView* v) { v->FillRoundRect(BRect(10, 5, 29, 24), 4, 4); }},
-    {"arc", [](BView* v) { v->FillArc(BRect(10, 5, 29, 24), 0, 360); }},
-    {"triangle", [](BView* v) { v->FillTriangle(BPoint(10, 24), BPoint(29, 24), BPoint(20, 5)); }},
+      {"ellipse", [](BView* v) { v->FillEllipse(BRect(10, 5, 29, 24)); }},
+      {"round rect", [](BView* v) { v->FillRoundRect(BRect(10, 5, 29, 24), 4, 4); }},
+      {"arc", [](BView* v) { v->FillArc(BRect(10, 5, 29, 24), 0, 360); }},
+      {"triangle", [](BView* v) { v->FillTriangle(BPoint(10, 24), BPoint(29, 24), BPoint(20, 5)); }},
   };
   for (const Case& c : cases) {
     fView->SetHighColor(kWhite);
@@ -219,9 +215,9 @@ TEST_F(Picture, EraseAndInvertModes)
   EXPECT_EQ(At(7, 2), kBlack);
   fView->SetDrawingMode(B_OP_COPY);
   fView->InvertRect(BRect(5, 0, 14, 9));
-  EXPECT_EQ(At(7, 2), kWhite);                    // black inverted
-  EXPECT_EQ(At(12, 2), kBlack);                   // white inverted
-  EXPECT_EQ(fView->DrawingMode(), B_OP_COPY);     // InvertRect leaves the mode as it was
+  EXPECT_EQ(At(7, 2), kWhite);                 // black inverted
+  EXPECT_EQ(At(12, 2), kBlack);                // white inverted
+  EXPECT_EQ(fView->DrawingMode(), B_OP_COPY);  // InvertRect leaves the mode as it was
 }
 
 TEST_F(Picture, DrawBitmapCopiesPixelsAtThePoint)
@@ -268,8 +264,7 @@ TEST_F(Picture, PenSizeWidensLinesAroundTheirPixels)
 {
   fView->SetPenSize(3);
   fView->StrokeLine(BPoint(5, 10), BPoint(30, 10));
-  for (int32 y = 9; y <= 11; y++)
-    EXPECT_EQ(At(15, y), kBlack) << "y " << y;
+  for (int32 y = 9; y <= 11; y++) EXPECT_EQ(At(15, y), kBlack) << "y " << y;
   EXPECT_FALSE(Ink(15, 8));
   EXPECT_FALSE(Ink(15, 12));
   EXPECT_EQ(fView->PenSize(), 3.0f);
@@ -304,8 +299,7 @@ TEST_F(Picture, TextInkIsTheHighColour)
   EXPECT_GT(red, 20);
   EXPECT_EQ(other, 0);
   // Nothing below the baseline for a letter without a descender.
-  for (int32 x = 0; x < 40; x++)
-    EXPECT_FALSE(Ink(x, 27)) << "x " << x;
+  for (int32 x = 0; x < 40; x++) EXPECT_FALSE(Ink(x, 27)) << "x " << x;
 }
 
 TEST_F(Picture, HiddenViewsAreNotDrawn)

@@ -1,12 +1,10 @@
 #include <AppDefs.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
-#include <View.h>
-#include <Window.h>
-
 #include <TestHome.h>
 #include <Testing.h>
-
+#include <View.h>
+#include <Window.h>
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -19,9 +17,8 @@ namespace {
 
 // Writes down every input hook it gets, as "name:x,y" lines (view coordinates).
 class Recorder : public BView {
-public:
-  Recorder(BRect frame, const char* name, rgb_color color)
-      : BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW)
+ public:
+  Recorder(BRect frame, const char* name, rgb_color color) : BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW)
   {
     SetViewColor(color);
   }
@@ -54,7 +51,7 @@ public:
     return seen;
   }
 
-private:
+ private:
   void Note(const std::string& what, BPoint where)
   {
     Note(what + ":" + std::to_string(int(where.x)) + "," + std::to_string(int(where.y)));
@@ -73,7 +70,7 @@ using Lines = std::vector<std::string>;
 
 // A shown 200 x 100 window at (100, 50) with two recording views side by side.
 class WindowInput : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override
   {
     fWindow = new BWindow(BRect(100, 50, 299, 149), "input test", B_TITLED_WINDOW, 0);
@@ -115,8 +112,8 @@ TEST_F(WindowInput, PressedViewKeepsTheMouseUntilTheButtonIsUp)
   T::MouseUp(fWindow, BPoint(80, 20));
   T::MouseMove(fWindow, BPoint(81, 20));
   Idle();
-  EXPECT_EQ(fLeft->Take(), (Lines{"entered:10,10", "down:10,10", "inside:20,10", "outside:70,10",
-                             "up:70,10", "exited:71,10"}));
+  EXPECT_EQ(fLeft->Take(), (Lines{"entered:10,10", "down:10,10", "inside:20,10", "outside:70,10", "up:70,10",
+                                  "exited:71,10"}));
   EXPECT_EQ(fRight->Take(), (Lines{"entered:11,10"}));
 }
 
@@ -151,7 +148,7 @@ TEST_F(WindowInput, KeysGoToTheFocusViewAndWheelToTheViewUnderThePointer)
 
 // Notes the focus changes it hears of, with what IsFocus() said at that moment.
 class FocusNoter : public BView {
-public:
+ public:
   explicit FocusNoter(const char* name) : BView(BRect(0, 0, 9, 9), name, B_FOLLOW_NONE, 0) {}
   void MakeFocus(bool focus = true) override
   {
@@ -224,7 +221,7 @@ TEST_F(WindowInput, BackingStoreShowsTheViewColours)
 TEST(Windows, ListedWithLookAndHiddenState)
 {
   BWindow* popup = new BWindow(BRect(10, 20, 49, 59), "popup", B_NO_BORDER_WINDOW_LOOK,
-    B_FLOATING_ALL_WINDOW_FEEL, B_AVOID_FOCUS);
+                               B_FLOATING_ALL_WINDOW_FEEL, B_AVOID_FOCUS);
   EXPECT_EQ(T::FindWindow("popup"), popup);
   T::WindowInfo info;
   ASSERT_TRUE(T::GetWindowInfo(popup, &info));
@@ -249,8 +246,8 @@ TEST(Windows, AKeyThatClosesItsWindowStillCountsAsTyped)
   // Escape quits the window on key down; when the key up then finds nobody, that is no failure.
   // The race between the two goes either way, so try it on a few windows.
   for (int i = 0; i < 20; i++) {
-    BWindow* window = new BWindow(BRect(0, 0, 49, 49), "closes on escape", B_TITLED_WINDOW,
-      B_CLOSE_ON_ESCAPE);
+    BWindow* window =
+        new BWindow(BRect(0, 0, 49, 49), "closes on escape", B_TITLED_WINDOW, B_CLOSE_ON_ESCAPE);
     window->Show();
     ASSERT_EQ(T::WaitIdle(window), B_OK);
     EXPECT_EQ(T::TypeKey(window, char(B_ESCAPE)), B_OK) << "round " << i;

@@ -2,11 +2,9 @@
 #include <Application.h>
 #include <Message.h>
 #include <Messenger.h>
+#include <Testing.h>
 #include <View.h>
 #include <Window.h>
-
-#include <Testing.h>
-
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -16,7 +14,7 @@ namespace T = BPrivate::testing;
 namespace {
 
 class WindowScripting : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override
   {
     fWindow = new BWindow(BRect(50, 60, 249, 159), "scripted", B_TITLED_WINDOW, 0);
@@ -104,8 +102,7 @@ TEST_F(WindowScripting, UnknownViewsAndPropertiesAreRefused)
 TEST(QuitOnClose, ClosingTheWindowEndsTheApplication)
 {
   BApplication app("application/x-vnd.calvoria-quit-on-close-test");
-  BWindow* window = new BWindow(BRect(0, 0, 99, 99), "closing", B_TITLED_WINDOW,
-    B_QUIT_ON_WINDOW_CLOSE);
+  BWindow* window = new BWindow(BRect(0, 0, 99, 99), "closing", B_TITLED_WINDOW, B_QUIT_ON_WINDOW_CLOSE);
   window->Show();
   std::thread closer([window] {
     T::WaitIdle(window);
@@ -120,7 +117,7 @@ TEST(QuitOnClose, ClosingTheWindowEndsTheApplication)
 
 // A program's window that handles every message itself, never calling the base class.
 class GreedyWindow : public BWindow {
-public:
+ public:
   GreedyWindow() : BWindow(BRect(10, 10, 109, 59), "greedy", B_TITLED_WINDOW, 0) {}
   void MessageReceived(BMessage*) override { fSeen++; }
   int fSeen = 0;

@@ -1,12 +1,10 @@
 #include <AppDefs.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
-#include <View.h>
-#include <Window.h>
-
 #include <TestHome.h>
 #include <Testing.h>
-
+#include <View.h>
+#include <Window.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -23,7 +21,7 @@ const rgb_color kBlue = make_color(0, 0, 255);
 
 // Paints a green square in its top left corner on every Draw and counts the calls.
 class Painter : public BView {
-public:
+ public:
   Painter(BRect frame, const char* name, uint32 mode = B_FOLLOW_NONE, uint32 flags = B_WILL_DRAW)
       : BView(frame, name, mode, flags | B_FRAME_EVENTS)
   {
@@ -51,7 +49,7 @@ public:
 
 // Notes what reaches the window itself.
 class HookWindow : public BWindow {
-public:
+ public:
   HookWindow() : BWindow(BRect(40, 30, 239, 129), "hooks", B_TITLED_WINDOW, 0) {}
   void FrameMoved(BPoint where) override
   {
@@ -86,7 +84,7 @@ public:
 };
 
 class WindowViews : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override
   {
     fWindow = new HookWindow;
@@ -170,8 +168,8 @@ TEST_F(WindowViews, ResizingFollowsTheModesAndCallsTheHooks)
 {
   ASSERT_TRUE(fWindow->Lock());
   fWindow->ResizeTo(249, 139);
-  EXPECT_EQ(fOuter->Frame(), BRect(10, 10, 159, 109));          // follows all sides
-  EXPECT_EQ(fInner->Frame(), BRect(70, 60, 99, 79));           // follows right and bottom
+  EXPECT_EQ(fOuter->Frame(), BRect(10, 10, 159, 109));  // follows all sides
+  EXPECT_EQ(fInner->Frame(), BRect(70, 60, 99, 79));    // follows right and bottom
   EXPECT_EQ(fOuter->fResized, BPoint(149, 99));
   fWindow->MoveTo(300, 200);
   fWindow->Unlock();
@@ -208,7 +206,7 @@ TEST_F(WindowViews, ShortcutsPostTheirMessageBeforeTheFocusViewSeesTheKey)
   EXPECT_TRUE(fWindow->HasShortcut('k', 0));
   fWindow->Unlock();
   T::TypeKey(fWindow, "k", 0, B_COMMAND_KEY);
-  T::TypeKey(fWindow, "k", 0, 0);                           // without Ctrl: no shortcut
+  T::TypeKey(fWindow, "k", 0, 0);                            // without Ctrl: no shortcut
   T::TypeKey(fWindow, "k", 0, B_COMMAND_KEY | B_SHIFT_KEY);  // other modifiers: no shortcut
   Idle();
   EXPECT_EQ(fWindow->Copy(fWindow->fWhats), (std::vector<uint32>{'shrt'}));

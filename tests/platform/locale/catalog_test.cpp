@@ -1,16 +1,15 @@
 #include <Catalog.h>
 #include <LocaleRoster.h>
-
-#include "TestHome.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
+
+#include "TestHome.h"
 
 namespace {
 
@@ -36,7 +35,7 @@ msgstr ""
 
 // Saves the locale variables and clears them, so each test sets only what it means.
 class CatalogTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override
   {
     for (const char* name : kVariables) {
@@ -109,7 +108,7 @@ msgstr "Sair"
 )po");
   const LanguageCase& c = GetParam();
   const std::pair<const char*, const char*> values[] = {
-    {"LANGUAGE", c.language}, {"LC_ALL", c.lcAll}, {"LC_MESSAGES", c.lcMessages}, {"LANG", c.lang}};
+      {"LANGUAGE", c.language}, {"LC_ALL", c.lcAll}, {"LC_MESSAGES", c.lcMessages}, {"LANG", c.lang}};
   for (const auto& [name, value] : values)
     if (value != nullptr)
       setenv(name, value, 1);
@@ -120,26 +119,25 @@ msgstr "Sair"
 }
 
 INSTANTIATE_TEST_SUITE_P(
-  Environment, LanguageChoice,
-  testing::Values(LanguageCase{"LangWithTerritory", nullptr, nullptr, nullptr, "de_AT.UTF-8", "de"},
-                  LanguageCase{"ExactTerritory", nullptr, nullptr, nullptr, "pt_BR.UTF-8", "pt_BR"},
-                  LanguageCase{"Modifier", nullptr, nullptr, nullptr, "de_DE@euro", "de"},
-                  LanguageCase{"LcAllBeatsLang", nullptr, "pt_BR", nullptr, "de_DE", "pt_BR"},
-                  LanguageCase{"LcMessagesBeatsLang", nullptr, nullptr, "de_DE", "pt_BR", "de"},
-                  LanguageCase{"LanguageList", "fr:pt_BR:de", nullptr, nullptr, "de_DE", "pt_BR"},
-                  LanguageCase{"ListFallsBackToLocale", "fr:it", nullptr, nullptr, "de_DE", "de"},
-                  LanguageCase{"PlainC", nullptr, nullptr, nullptr, "C", ""},
-                  LanguageCase{"Nothing", nullptr, nullptr, nullptr, nullptr, ""},
-                  LanguageCase{"NoCatalog", nullptr, nullptr, nullptr, "fr_FR.UTF-8", ""}),
-  [](const auto& info) { return std::string(info.param.label); });
+    Environment, LanguageChoice,
+    testing::Values(LanguageCase{"LangWithTerritory", nullptr, nullptr, nullptr, "de_AT.UTF-8", "de"},
+                    LanguageCase{"ExactTerritory", nullptr, nullptr, nullptr, "pt_BR.UTF-8", "pt_BR"},
+                    LanguageCase{"Modifier", nullptr, nullptr, nullptr, "de_DE@euro", "de"},
+                    LanguageCase{"LcAllBeatsLang", nullptr, "pt_BR", nullptr, "de_DE", "pt_BR"},
+                    LanguageCase{"LcMessagesBeatsLang", nullptr, nullptr, "de_DE", "pt_BR", "de"},
+                    LanguageCase{"LanguageList", "fr:pt_BR:de", nullptr, nullptr, "de_DE", "pt_BR"},
+                    LanguageCase{"ListFallsBackToLocale", "fr:it", nullptr, nullptr, "de_DE", "de"},
+                    LanguageCase{"PlainC", nullptr, nullptr, nullptr, "C", ""},
+                    LanguageCase{"Nothing", nullptr, nullptr, nullptr, nullptr, ""},
+                    LanguageCase{"NoCatalog", nullptr, nullptr, nullptr, "fr_FR.UTF-8", ""}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CatalogTest, DamagedCatalogIsRefusedAndTextsStayAsTheyAre)
 {
   Install("de", kGermanPo);
-  std::string path = fHome.DataPath() + "/locale/de/LC_MESSAGES/" + BLocaleRoster::ProgramDomain()
-                     + ".mo";
-  std::string bytes = fHome.ReadFile(".local/share/locale/de/LC_MESSAGES/"
-                                     + BLocaleRoster::ProgramDomain() + ".mo");
+  std::string path = fHome.DataPath() + "/locale/de/LC_MESSAGES/" + BLocaleRoster::ProgramDomain() + ".mo";
+  std::string bytes =
+      fHome.ReadFile(".local/share/locale/de/LC_MESSAGES/" + BLocaleRoster::ProgramDomain() + ".mo");
   ASSERT_GT(bytes.size(), 40u);
   // Cut the file inside the string tables: every offset is checked, nothing is read past it.
   std::filesystem::resize_file(path, 40);

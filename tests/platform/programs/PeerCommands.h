@@ -4,9 +4,9 @@
 
 // What the tests ask layer_peer, and what it answers.
 enum : uint32 {
-  kPing = 'ping',    // answered kPong: "team", "text" (the ping's), "self" (its application)
+  kPing = 'ping',  // answered kPong: "team", "text" (the ping's), "self" (its application)
   kPong = 'pong',
-  kAsk = 'ask ',     // answered kAnswer with "team", to the return address
+  kAsk = 'ask ',  // answered kAnswer with "team", to the return address
   kAnswer = 'answ',
   kNote = 'note',    // just noted in "seen"
   kStat = 'stat',    // answered: "team", "relaunches", "argv" (of the last hand-over), "seen"

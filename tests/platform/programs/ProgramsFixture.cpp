@@ -2,14 +2,14 @@
 
 #include <OS.h>
 #include <Roster.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <future>
-#include <spawn.h>
-#include <sys/wait.h>
 
 extern char** environ;
 
@@ -29,8 +29,7 @@ size_t RecordingApp::CountReceived(uint32 what)
 {
   std::lock_guard<std::mutex> guard(fLock);
   size_t count = 0;
-  for (const BMessage& message : fReceived)
-    count += message.what == what ? 1 : 0;
+  for (const BMessage& message : fReceived) count += message.what == what ? 1 : 0;
   return count;
 }
 
@@ -72,11 +71,11 @@ pid_t ProgramsTest::Start(const std::vector<std::string>& args, const std::strin
   return StartAt(PeerPath(), args, Launch{"", errorFile, {}});
 }
 
-pid_t ProgramsTest::StartAt(const std::string& path, const std::vector<std::string>& args, const Launch& launch)
+pid_t ProgramsTest::StartAt(const std::string& path, const std::vector<std::string>& args,
+                            const Launch& launch)
 {
   std::vector<char*> argv{const_cast<char*>(path.c_str())};
-  for (const std::string& arg : args)
-    argv.push_back(const_cast<char*>(arg.c_str()));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   // The given variables replace those of the same name.
   auto replaced = [&launch](const char* variable) {
@@ -92,8 +91,7 @@ pid_t ProgramsTest::StartAt(const std::string& path, const std::vector<std::stri
     if (!replaced(*variable))
       envp.push_back(*variable);
   }
-  for (const std::string& variable : launch.environment)
-    envp.push_back(const_cast<char*>(variable.c_str()));
+  for (const std::string& variable : launch.environment) envp.push_back(const_cast<char*>(variable.c_str()));
   envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);

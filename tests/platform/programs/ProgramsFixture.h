@@ -1,25 +1,24 @@
 #pragma once
 
+#include <Application.h>
+#include <Message.h>
+#include <Messenger.h>
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "PeerCommands.h"
 #include "PrivateBus.h"
 #include "TestHome.h"
 
-#include <Application.h>
-#include <Message.h>
-#include <Messenger.h>
-
-#include <gtest/gtest.h>
-
-#include <mutex>
-#include <string>
-#include <sys/types.h>
-#include <thread>
-#include <vector>
-
 // The test process's own application, running on a thread of its own; it keeps every message
 // that reaches it.
 class RecordingApp : public BApplication {
-public:
+ public:
   static constexpr const char* kSignature = "application/x-vnd.calvoria-test-programs";
   RecordingApp(status_t* status) : BApplication(kSignature, B_MULTIPLE_LAUNCH, status) {}
 
@@ -27,14 +26,14 @@ public:
   std::vector<BMessage> Received();
   size_t CountReceived(uint32 what);
 
-private:
+ private:
   std::mutex fLock;
   std::vector<BMessage> fReceived;
 };
 
 // A private session bus and home, the test's own application on it, and layer_peer programs.
 class ProgramsTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override;
   void TearDown() override;
 
@@ -62,7 +61,7 @@ protected:
   PrivateBus fBus;
   RecordingApp* fApp = nullptr;
 
-private:
+ private:
   std::thread fAppThread;
   std::vector<pid_t> fStarted;
 };

@@ -1,11 +1,11 @@
-#include "ProgramsFixture.h"
-
 #include <Roster.h>
+#include <sys/wait.h>
 
 #include <csignal>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
+
+#include "ProgramsFixture.h"
 
 namespace {
 
@@ -16,8 +16,7 @@ std::vector<std::string> Lines(const std::string& path)
 {
   std::ifstream in(path);
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
 
@@ -34,7 +33,8 @@ TEST_F(AloneTest, WithoutASessionBusAProgramRunsAloneAndSaysSoOnce)
   EXPECT_EQ(WaitExit(loner), 0);
 
   // It still runs: others do not exist for it, and its broadcast reaches itself.
-  EXPECT_EQ(Lines(out), (std::vector<std::string>{"other running: no", "broadcast: sent", "note from: self"}));
+  EXPECT_EQ(Lines(out),
+            (std::vector<std::string>{"other running: no", "broadcast: sent", "note from: self"}));
   std::vector<std::string> errors = Lines(err);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("no session bus"), std::string::npos) << errors[0];

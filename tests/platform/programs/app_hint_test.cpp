@@ -1,5 +1,3 @@
-#include "ProgramsFixture.h"
-
 #include <Entry.h>
 #include <LaunchProgram.h>
 #include <MimeType.h>
@@ -7,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+
+#include "ProgramsFixture.h"
 
 namespace fs = std::filesystem;
 

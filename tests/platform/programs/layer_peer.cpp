@@ -8,8 +8,6 @@
 //   OTHER runs and whom its own broadcast reached, then ends.
 // Started without arguments, as a user starts a program, it takes them from LAYER_PEER
 // ("SIGNATURE single windows").
-#include "PeerCommands.h"
-
 #include <Application.h>
 #include <Handler.h>
 #include <Message.h>
@@ -25,15 +23,17 @@
 #include <string>
 #include <vector>
 
+#include "PeerCommands.h"
+
 namespace {
 
 class PeerApp : public BApplication {
-public:
+ public:
   PeerApp(const char* signature, uint32 flags, bool windows, bool greedy, const char* other)
-    : BApplication(signature, flags, nullptr),
-      fWindows(windows),
-      fGreedy(greedy),
-      fOther(other != nullptr ? other : "")
+      : BApplication(signature, flags, nullptr),
+        fWindows(windows),
+        fGreedy(greedy),
+        fOther(other != nullptr ? other : "")
   {
   }
 
@@ -58,8 +58,7 @@ public:
   void ArgvReceived(int32 argc, char** argv) override
   {
     fArgv.clear();
-    for (int32 i = 0; i < argc; i++)
-      fArgv.emplace_back(argv[i]);
+    for (int32 i = 0; i < argc; i++) fArgv.emplace_back(argv[i]);
   }
 
   void MessageReceived(BMessage* message) override
@@ -127,16 +126,14 @@ public:
     }
   }
 
-private:
+ private:
   void Stat(BMessage* message)
   {
     BMessage reply(B_REPLY);
     reply.AddInt32("team", current_team());
     reply.AddInt32("relaunches", fRelaunches);
-    for (const std::string& arg : fArgv)
-      reply.AddString("argv", arg.c_str());
-    for (uint32 code : fSeen)
-      reply.AddInt32("seen", static_cast<int32>(code));
+    for (const std::string& arg : fArgv) reply.AddString("argv", arg.c_str());
+    for (uint32 code : fSeen) reply.AddInt32("seen", static_cast<int32>(code));
     for (int32 i = 0; i < CountWindows(); i++) {
       BWindow* window = WindowAt(i);
       if (window != nullptr && window->Lock()) {
@@ -164,14 +161,12 @@ int main(int argc, char** argv)
   if (argc == 1 && getenv("LAYER_PEER") != nullptr) {
     std::istringstream in(getenv("LAYER_PEER"));
     words.push_back(argv[0]);
-    for (std::string word; in >> word;)
-      words.push_back(word);
+    for (std::string word; in >> word;) words.push_back(word);
   } else {
     words.assign(argv, argv + argc);
   }
   std::vector<char*> pointers;
-  for (std::string& word : words)
-    pointers.push_back(word.data());
+  for (std::string& word : words) pointers.push_back(word.data());
   argc = static_cast<int>(pointers.size());
   argv = pointers.data();
   if (argc < 3) {

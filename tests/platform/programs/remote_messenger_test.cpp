@@ -1,12 +1,11 @@
-#include "ProgramsFixture.h"
-
-#include "RawCall.h"
-#include "bus/BusName.h"
-
 #include <Roster.h>
 
 #include <fstream>
 #include <sstream>
+
+#include "ProgramsFixture.h"
+#include "RawCall.h"
+#include "bus/BusName.h"
 
 namespace {
 
@@ -153,7 +152,8 @@ TEST_F(RemoteMessengerTest, AMalformedPayloadIsRefusedWithOneTraceAndTheReceiver
   BMessage real(kPing);
   real.AddString("text", "cut short");
   ASSERT_EQ(real.Flatten(&flat), B_OK);
-  for (const std::string& junk : {std::string("not a message"), flat.substr(0, flat.size() - 3), std::string()}) {
+  for (const std::string& junk :
+       {std::string("not a message"), flat.substr(0, flat.size() - 3), std::string()}) {
     std::string error;
     EXPECT_NE(raw_call(busName.c_str(), "Deliver", junk, nullptr, &error), B_OK);
     EXPECT_EQ(error, "org.calvoria.layer.Error.BadData");

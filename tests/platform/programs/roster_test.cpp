@@ -1,15 +1,15 @@
-#include "ProgramsFixture.h"
-
 #include <OS.h>
 #include <Roster.h>
 
 #include <algorithm>
 #include <set>
 
+#include "ProgramsFixture.h"
+
 namespace {
 
 const char* kPeers[] = {"application/x-vnd.calvoria-test-a", "application/x-vnd.calvoria-test-b",
-  "application/x-vnd.calvoria-test-c"};
+                        "application/x-vnd.calvoria-test-c"};
 
 using RosterTest = ProgramsTest;
 
@@ -43,8 +43,7 @@ TEST_F(RosterTest, IsRunningFollowsAProgramsStartAndEnd)
 
 TEST_F(RosterTest, ABroadcastReachesEveryProgramAndTheSender)
 {
-  for (const char* peer : kPeers)
-    ASSERT_GT(StartPeer(peer), 0);
+  for (const char* peer : kPeers) ASSERT_GT(StartPeer(peer), 0);
   BMessage note(kNote);
   ASSERT_EQ(be_roster->Broadcast(&note), B_OK);
 
@@ -52,16 +51,14 @@ TEST_F(RosterTest, ABroadcastReachesEveryProgramAndTheSender)
   for (const char* peer : kPeers)
     EXPECT_TRUE(WaitFor([&] { return CountSeen(Stat(BMessenger(peer)), kNote) > 0; })) << peer;
   // Once each: the sender's copy did not also come round the bus.
-  for (const char* peer : kPeers)
-    EXPECT_EQ(CountSeen(Stat(BMessenger(peer)), kNote), 1) << peer;
+  for (const char* peer : kPeers) EXPECT_EQ(CountSeen(Stat(BMessenger(peer)), kNote), 1) << peer;
   EXPECT_EQ(fApp->CountReceived(kNote), 1u);
 }
 
 TEST_F(RosterTest, AnswersToABroadcastRequestComeBackToTheSendersApplication)
 {
   std::set<int32> teams;
-  for (const char* peer : kPeers)
-    teams.insert(StartPeer(peer));
+  for (const char* peer : kPeers) teams.insert(StartPeer(peer));
   ASSERT_EQ(teams.count(-1), 0u);
   BMessage ask(kAsk);
   ASSERT_EQ(be_roster->Broadcast(&ask), B_OK);

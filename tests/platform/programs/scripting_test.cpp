@@ -1,8 +1,8 @@
-#include "ProgramsFixture.h"
-
 #include <Roster.h>
 
 #include <fstream>
+
+#include "ProgramsFixture.h"
 
 namespace {
 
@@ -60,7 +60,8 @@ TEST_F(ScriptingTest, TheApplicationsOwnPropertiesAnswerEvenWhenTheProgramKeepsE
   EXPECT_STREQ(reply.GetString("result", ""), kPeer);
   BMessage count(B_COUNT_PROPERTIES);
   count.AddSpecifier("Window");
-  ASSERT_TRUE(WaitFor([&] { return Ask(peer, &count, &reply) == B_OK && reply.GetInt32("result", -1) == 2; }));
+  ASSERT_TRUE(
+      WaitFor([&] { return Ask(peer, &count, &reply) == B_OK && reply.GetInt32("result", -1) == 2; }));
 }
 
 std::string FirstLine(const std::string& path)
@@ -84,10 +85,10 @@ TEST_F(ScriptingTest, AScriptWithBusctlAsksAndReadsTheAnswer)
     const char* output;
   };
   const Case cases[] = {
-    {{"Name"}, 0, kPeer},
-    {{"Title", "1"}, 0, "two"},
-    {{"Hidden", "0"}, 0, "false"},
-    {{"Title", "7"}, 1, "error"},
+      {{"Name"}, 0, kPeer},
+      {{"Title", "1"}, 0, "two"},
+      {{"Hidden", "0"}, 0, "false"},
+      {{"Title", "7"}, 1, "error"},
   };
   int run = 0;
   for (const Case& c : cases) {

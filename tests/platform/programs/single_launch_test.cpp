@@ -1,10 +1,10 @@
-#include "ProgramsFixture.h"
-
 #include <Roster.h>
+#include <sys/wait.h>
 
 #include <csignal>
 #include <fstream>
-#include <sys/wait.h>
+
+#include "ProgramsFixture.h"
 
 namespace {
 
@@ -52,8 +52,7 @@ TEST_F(SingleLaunchTest, TheArgumentsOfASecondStartReachTheRunningOne)
   ASSERT_EQ(stat.FindString("argv", 0, &arg), B_OK);
   EXPECT_EQ(std::string(arg), PeerPath());
   std::vector<std::string> rest;
-  for (int32 i = 1; stat.FindString("argv", i, &arg) == B_OK; i++)
-    rest.emplace_back(arg);
+  for (int32 i = 1; stat.FindString("argv", i, &arg) == B_OK; i++) rest.emplace_back(arg);
   EXPECT_EQ(rest, (std::vector<std::string>{kSingle, "single", "a b", "$HOME"}));
   EXPECT_EQ(stat.GetInt32("relaunches", -1), 0);
 }
@@ -80,11 +79,13 @@ TEST_F(SingleLaunchTest, AFrozenOwnerDoesNotFreezeANewStart)
   pid_t next = Start({kSingle, "single"}, errors);
   ASSERT_GT(next, 0);
   // The hand-over gets no answer; the new start says so and runs, queued for the name.
-  ASSERT_TRUE(WaitFor([&] {
-    std::ifstream in(errors);
-    std::string line;
-    return std::getline(in, line) && line.find("does not answer") != std::string::npos;
-  }, 30000));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        std::ifstream in(errors);
+        std::string line;
+        return std::getline(in, line) && line.find("does not answer") != std::string::npos;
+      },
+      30000));
   kill(frozen, SIGKILL);
   EXPECT_EQ(WaitExit(frozen), -1);
   EXPECT_TRUE(WaitFor([&] { return be_roster->TeamFor(kSingle) == next; }, 30000));

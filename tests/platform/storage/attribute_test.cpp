@@ -4,10 +4,11 @@
 #include <Node.h>
 #include <String.h>
 #include <TypeConstants.h>
-
-#include "TestHome.h"
-
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,11 +16,9 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <sys/xattr.h>
-#include <unistd.h>
 #include <vector>
+
+#include "TestHome.h"
 
 namespace {
 
@@ -35,8 +34,7 @@ std::string Shell(const std::string& command)
     return output;
   char buffer[512];
   size_t got;
-  while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-    output.append(buffer, got);
+  while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0) output.append(buffer, got);
   pclose(pipe);
   return output;
 }
@@ -45,7 +43,7 @@ enum class Store { kXattr, kSidecar };
 
 // Every attribute rule holds for both stores: the extended attributes and the forced sidecar.
 class AttributeTest : public testing::TestWithParam<Store> {
-protected:
+ protected:
   void SetUp() override
   {
     if (GetParam() == Store::kSidecar)
@@ -76,14 +74,14 @@ TEST_P(AttributeTest, EachTypeReadsBackWithItsCodeAndSize)
     const void* data;
     size_t size;
   } cases[] = {
-    {"a_bool", B_BOOL_TYPE, &flag, sizeof(flag)},
-    {"a_long", B_INT32_TYPE, &number, sizeof(number)},
-    {"a_llng", B_INT64_TYPE, &big, sizeof(big)},
-    {"a_float", B_FLOAT_TYPE, &real, sizeof(real)},
-    {"a_double", B_DOUBLE_TYPE, &precise, sizeof(precise)},
-    {"a_rect", B_RECT_TYPE, &frame, sizeof(frame)},
-    {"a_cstr", B_STRING_TYPE, text, sizeof(text)},
-    {"a_msg", B_MESSAGE_TYPE, message, sizeof(message)},
+      {"a_bool", B_BOOL_TYPE, &flag, sizeof(flag)},
+      {"a_long", B_INT32_TYPE, &number, sizeof(number)},
+      {"a_llng", B_INT64_TYPE, &big, sizeof(big)},
+      {"a_float", B_FLOAT_TYPE, &real, sizeof(real)},
+      {"a_double", B_DOUBLE_TYPE, &precise, sizeof(precise)},
+      {"a_rect", B_RECT_TYPE, &frame, sizeof(frame)},
+      {"a_cstr", B_STRING_TYPE, text, sizeof(text)},
+      {"a_msg", B_MESSAGE_TYPE, message, sizeof(message)},
   };
   for (const Case& c : cases)
     ASSERT_EQ(fNode.WriteAttr(c.name, c.type, 0, c.data, c.size), ssize_t(c.size)) << c.name;
@@ -175,8 +173,7 @@ TEST_P(AttributeTest, RemoveAndListNames)
 
   std::vector<std::string> names;
   char name[B_ATTR_NAME_LENGTH];
-  while (fNode.GetNextAttrName(name) == B_OK)
-    names.push_back(name);
+  while (fNode.GetNextAttrName(name) == B_OK) names.push_back(name);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"one", "three"}));
   EXPECT_EQ(fNode.GetNextAttrName(name), B_ENTRY_NOT_FOUND);
@@ -214,15 +211,12 @@ TEST_P(AttributeTest, UnsetNodeAndBadNamesAreRefused)
   EXPECT_LT(none.WriteAttr("x", B_INT32_TYPE, 0, buffer, 4), 0);
   EXPECT_EQ(fNode.WriteAttr("", B_INT32_TYPE, 0, buffer, 4), B_BAD_VALUE);
   EXPECT_EQ(fNode.WriteAttr(nullptr, B_INT32_TYPE, 0, buffer, 4), B_BAD_VALUE);
-  EXPECT_EQ(fNode.WriteAttr(std::string(300, 'n').c_str(), B_INT32_TYPE, 0, buffer, 4),
-            B_NAME_TOO_LONG);
+  EXPECT_EQ(fNode.WriteAttr(std::string(300, 'n').c_str(), B_INT32_TYPE, 0, buffer, 4), B_NAME_TOO_LONG);
   EXPECT_EQ(BNode((fHome.Path() + "/missing").c_str()).InitCheck(), B_ENTRY_NOT_FOUND);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, AttributeTest, testing::Values(Store::kXattr, Store::kSidecar),
-                         [](const auto& info) {
-                           return info.param == Store::kXattr ? "Xattr" : "Sidecar";
-                         });
+                         [](const auto& info) { return info.param == Store::kXattr ? "Xattr" : "Sidecar"; });
 
 TEST(AttributeLayout, GetfattrShowsTheTypeCodeFirst)
 {
@@ -257,7 +251,7 @@ TEST(AttributeLayout, ValuesWrittenByOtherToolsAreRead)
 
 // A file system without user attributes (ramfs refuses them): the sidecar keeps the values.
 class NoXattrFileSystem : public testing::Test {
-protected:
+ protected:
   void SetUp() override
   {
     fMount = fHome.Path() + "/ramfs";

@@ -1,5 +1,4 @@
 #include <DataIO.h>
-
 #include <gtest/gtest.h>
 
 #include <cstring>

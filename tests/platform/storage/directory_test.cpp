@@ -2,15 +2,14 @@
 #include <Entry.h>
 #include <File.h>
 #include <Path.h>
-
-#include "TestHome.h"
-
+#include <dirent.h>
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "TestHome.h"
 
 namespace {
 

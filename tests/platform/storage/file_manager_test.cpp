@@ -1,13 +1,12 @@
 #include <FileManager.h>
-
-#include "TestHome.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "TestHome.h"
 
 namespace {
 
@@ -18,15 +17,14 @@ int CountChildren()
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
     std::ifstream children(task.path() / "children");
     std::string pid;
-    while (children >> pid)
-      count++;
+    while (children >> pid) count++;
   }
   return count;
 }
 
 // A fake xdg-open first on PATH that writes its arguments, one per line, to a record file.
 class FileManagerTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override
   {
     const char* path = getenv("PATH");
@@ -35,8 +33,8 @@ protected:
     fRecord = fHome.Path() + "/record";
     std::filesystem::create_directories(fBin);
     std::ofstream script(fBin + "/xdg-open");
-    script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << fRecord
-           << ".tmp\"\nmv \"" << fRecord << ".tmp\" \"" << fRecord << "\"\n";
+    script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << fRecord << ".tmp\"\nmv \""
+           << fRecord << ".tmp\" \"" << fRecord << "\"\n";
     script.close();
     std::filesystem::permissions(fBin + "/xdg-open", std::filesystem::perms::owner_all);
     setenv("PATH", (fBin + ":" + fSavedPath).c_str(), 1);

@@ -2,15 +2,14 @@
 #include <Entry.h>
 #include <File.h>
 #include <Path.h>
-
-#include "TestHome.h"
-
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <sys/mount.h>
-#include <unistd.h>
+
+#include "TestHome.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ struct OpenCase {
 };
 
 class FileOpenModes : public testing::TestWithParam<OpenCase> {
-protected:
+ protected:
   TestHome fHome;
 };
 
@@ -47,21 +46,19 @@ TEST_P(FileOpenModes, OpenAsTheModeSays)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-  Modes, FileOpenModes,
-  testing::Values(
-    OpenCase{"ReadMissing", B_READ_ONLY, false, B_ENTRY_NOT_FOUND, nullptr},
-    OpenCase{"ReadExisting", B_READ_ONLY, true, B_OK, "old"},
-    OpenCase{"WriteKeepsTail", B_WRITE_ONLY, true, B_OK, "Nld"},
-    OpenCase{"WriteMissing", B_WRITE_ONLY, false, B_ENTRY_NOT_FOUND, nullptr},
-    OpenCase{"CreateMissing", B_READ_WRITE | B_CREATE_FILE, false, B_OK, "N"},
-    OpenCase{"CreateExisting", B_READ_WRITE | B_CREATE_FILE, true, B_OK, "Nld"},
-    OpenCase{"Erase", B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE, true, B_OK, "N"},
-    OpenCase{"FailIfExists", B_READ_WRITE | B_CREATE_FILE | B_FAIL_IF_EXISTS, true,
-             B_FILE_EXISTS, "old"},
-    OpenCase{"FailIfExistsNew", B_READ_WRITE | B_CREATE_FILE | B_FAIL_IF_EXISTS, false, B_OK,
-             "N"},
-    OpenCase{"AtEnd", B_WRITE_ONLY | B_OPEN_AT_END, true, B_OK, "oldN"}),
-  [](const auto& info) { return std::string(info.param.label); });
+    Modes, FileOpenModes,
+    testing::Values(
+        OpenCase{"ReadMissing", B_READ_ONLY, false, B_ENTRY_NOT_FOUND, nullptr},
+        OpenCase{"ReadExisting", B_READ_ONLY, true, B_OK, "old"},
+        OpenCase{"WriteKeepsTail", B_WRITE_ONLY, true, B_OK, "Nld"},
+        OpenCase{"WriteMissing", B_WRITE_ONLY, false, B_ENTRY_NOT_FOUND, nullptr},
+        OpenCase{"CreateMissing", B_READ_WRITE | B_CREATE_FILE, false, B_OK, "N"},
+        OpenCase{"CreateExisting", B_READ_WRITE | B_CREATE_FILE, true, B_OK, "Nld"},
+        OpenCase{"Erase", B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE, true, B_OK, "N"},
+        OpenCase{"FailIfExists", B_READ_WRITE | B_CREATE_FILE | B_FAIL_IF_EXISTS, true, B_FILE_EXISTS, "old"},
+        OpenCase{"FailIfExistsNew", B_READ_WRITE | B_CREATE_FILE | B_FAIL_IF_EXISTS, false, B_OK, "N"},
+        OpenCase{"AtEnd", B_WRITE_ONLY | B_OPEN_AT_END, true, B_OK, "oldN"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(File, ReadWriteSeekAndSize)
 {

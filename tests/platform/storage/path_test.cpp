@@ -1,16 +1,15 @@
 #include <FindDirectory.h>
 #include <Path.h>
-#include <StorageDefs.h>
-
-#include "TestHome.h"
 #include <PathMapping.h>
-
+#include <StorageDefs.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "TestHome.h"
 
 namespace {
 
@@ -52,18 +51,16 @@ TEST_P(PathMappingTable, MapsOntoTheUsersFolders)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-  Fixed, PathMappingTable,
-  testing::Values(MappingCase{"/boot/home", "~"},
-                  MappingCase{"/boot/home/events", "~/events"},
-                  MappingCase{"/boot/home/people/AlmerCal", "~/people/AlmerCal"},
-                  MappingCase{"/boot/home/Calvoria_deDE_Missing.txt", "~/Calvoria_deDE_Missing.txt"},
-                  MappingCase{"/boot/home/config/settings", "~/cfg"},
-                  MappingCase{"/boot/home/config/settings/_LP_x-vnd.KZ", "~/cfg/_LP_x-vnd.KZ"},
-                  MappingCase{"/Ram/Almer20103.png", "~/run/Almer20103.png"},
-                  MappingCase{"/boot/homework", "/boot/homework"},
-                  MappingCase{"/Ramp", "/Ramp"},
-                  MappingCase{"/usr/share/locale", "/usr/share/locale"}),
-  RowName<MappingCase>);
+    Fixed, PathMappingTable,
+    testing::Values(MappingCase{"/boot/home", "~"}, MappingCase{"/boot/home/events", "~/events"},
+                    MappingCase{"/boot/home/people/AlmerCal", "~/people/AlmerCal"},
+                    MappingCase{"/boot/home/Calvoria_deDE_Missing.txt", "~/Calvoria_deDE_Missing.txt"},
+                    MappingCase{"/boot/home/config/settings", "~/cfg"},
+                    MappingCase{"/boot/home/config/settings/_LP_x-vnd.KZ", "~/cfg/_LP_x-vnd.KZ"},
+                    MappingCase{"/Ram/Almer20103.png", "~/run/Almer20103.png"},
+                    MappingCase{"/boot/homework", "/boot/homework"}, MappingCase{"/Ramp", "/Ramp"},
+                    MappingCase{"/usr/share/locale", "/usr/share/locale"}),
+    RowName<MappingCase>);
 
 TEST(PathMapping, RamFallsBackToDevShm)
 {
@@ -138,8 +135,7 @@ TEST(Path, UnsetAndOverlongPaths)
   std::string longName(B_FILE_NAME_LENGTH, 'n');
   EXPECT_EQ(BPath(("/tmp/" + longName).c_str()).InitCheck(), B_NAME_TOO_LONG);
   std::string longPath;
-  while (longPath.size() < B_PATH_NAME_LENGTH)
-    longPath += "/folder";
+  while (longPath.size() < B_PATH_NAME_LENGTH) longPath += "/folder";
   EXPECT_EQ(BPath(longPath.c_str()).InitCheck(), B_NAME_TOO_LONG);
   BPath ok("/tmp");
   EXPECT_EQ(ok.Append(longName.c_str()), B_NAME_TOO_LONG);

@@ -1,12 +1,11 @@
 #include <AttributeStore.h>
 #include <Sidecar.h>
-
-#include "TestHome.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "TestHome.h"
 
 namespace {
 
@@ -38,15 +37,15 @@ TEST_P(SidecarDamage, IsRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-  Files, SidecarDamage,
-  testing::Values(DamageCase{"Empty", ""}, DamageCase{"WrongMagic", "CLVATTR2"},
-                  DamageCase{"CutLength", std::string("CLVATTR1\x01\0", 10)},
-                  DamageCase{"NameBeyondEnd", std::string("CLVATTR1\x09\0\0\0abc", 15)},
-                  DamageCase{"EmptyName", std::string("CLVATTR1\0\0\0\0\0\0\0\0", 16)},
-                  DamageCase{"NoValueLength", std::string("CLVATTR1\x01\0\0\0a", 13)},
-                  DamageCase{"ValueBeyondEnd", std::string("CLVATTR1\x01\0\0\0a\xff\xff\xff\x7f", 17)},
-                  DamageCase{"NulInName", std::string("CLVATTR1\x02\0\0\0a\0\0\0\0\0", 18)}),
-  [](const auto& info) { return std::string(info.param.label); });
+    Files, SidecarDamage,
+    testing::Values(DamageCase{"Empty", ""}, DamageCase{"WrongMagic", "CLVATTR2"},
+                    DamageCase{"CutLength", std::string("CLVATTR1\x01\0", 10)},
+                    DamageCase{"NameBeyondEnd", std::string("CLVATTR1\x09\0\0\0abc", 15)},
+                    DamageCase{"EmptyName", std::string("CLVATTR1\0\0\0\0\0\0\0\0", 16)},
+                    DamageCase{"NoValueLength", std::string("CLVATTR1\x01\0\0\0a", 13)},
+                    DamageCase{"ValueBeyondEnd", std::string("CLVATTR1\x01\0\0\0a\xff\xff\xff\x7f", 17)},
+                    DamageCase{"NulInName", std::string("CLVATTR1\x02\0\0\0a\0\0\0\0\0", 18)}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Sidecar, DamagedFileIsKeptNotOverwritten)
 {

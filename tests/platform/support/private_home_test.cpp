@@ -1,5 +1,4 @@
 #include <TestHome.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -43,8 +42,7 @@ TEST(TestProcess, StartsInAPrivateHomeBelowTheBuildTree)
 TEST(TestProcess, ATestHomeReplacesTheProcessHomeAndGivesItBack)
 {
   std::string before[4];
-  for (int i = 0; i < 4; i++)
-    before[i] = Variable(kHomeVariables[i]);
+  for (int i = 0; i < 4; i++) before[i] = Variable(kHomeVariables[i]);
   std::string inner;
   {
     TestHome home;
@@ -55,8 +53,7 @@ TEST(TestProcess, ATestHomeReplacesTheProcessHomeAndGivesItBack)
     home.WriteFile("a/b.txt", "x");
     EXPECT_EQ(home.ReadFile("a/b.txt"), "x");
   }
-  for (int i = 0; i < 4; i++)
-    EXPECT_EQ(Variable(kHomeVariables[i]), before[i]) << kHomeVariables[i];
+  for (int i = 0; i < 4; i++) EXPECT_EQ(Variable(kHomeVariables[i]), before[i]) << kHomeVariables[i];
   EXPECT_FALSE(fs::exists(inner));
   EXPECT_TRUE(fs::is_directory(before[0]));
 }

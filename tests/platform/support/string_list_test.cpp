@@ -1,7 +1,6 @@
 #include <List.h>
 #include <Locker.h>
 #include <String.h>
-
 #include <TestHome.h>
 #include <gtest/gtest.h>
 

@@ -1,16 +1,15 @@
 #include <Alert.h>
+#include <AlertTesting.h>
 #include <Button.h>
 #include <Invoker.h>
 #include <Looper.h>
 #include <Message.h>
 
-#include <AlertTesting.h>
-
-#include "WidgetScene.h"
-
 #include <atomic>
 #include <future>
 #include <thread>
+
+#include "WidgetScene.h"
 
 namespace testing_api = BPrivate::testing;
 
@@ -18,7 +17,8 @@ namespace {
 
 enum { kAsk = 'ask_', kAnswer = 'answ' };
 
-bool WaitForAlert(const char* title) {
+bool WaitForAlert(const char* title)
+{
   return WaitFor([title] {
     for (const auto& alert : testing_api::OpenAlerts()) {
       if (alert.title == title)
@@ -28,13 +28,15 @@ bool WaitForAlert(const char* title) {
   });
 }
 
-BPoint Centre(BRect rect) {
+BPoint Centre(BRect rect)
+{
   return BPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
 }
 
 class AlertTest : public ::testing::Test {
-protected:
-  void TearDown() override {
+ protected:
+  void TearDown() override
+  {
     // No alert may outlive its test.
     EXPECT_TRUE(WaitFor([] { return testing_api::OpenAlerts().empty(); }));
     ExpectAllWindowsGone();
@@ -42,7 +44,8 @@ protected:
   TestHome fHome;
 };
 
-TEST_F(AlertTest, GoBlocksUntilAButtonIsPressedAndReturnsItsIndex) {
+TEST_F(AlertTest, GoBlocksUntilAButtonIsPressedAndReturnsItsIndex)
+{
   // A window belongs to the thread that makes it until it runs: make the alert where Go runs.
   std::future<int32> result = std::async(std::launch::async, [] {
     return (new BAlert("Question", "Save the changes?", "Cancel", "Discard", "Save"))->Go();
@@ -53,7 +56,7 @@ TEST_F(AlertTest, GoBlocksUntilAButtonIsPressedAndReturnsItsIndex) {
   EXPECT_EQ(open[0].text, "Save the changes?");
   EXPECT_EQ(open[0].buttons, (std::vector<std::string>{"Cancel", "Discard", "Save"}));
   EXPECT_EQ(result.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
-    << "Go returned before a button was pressed";
+      << "Go returned before a button was pressed";
   ASSERT_TRUE(testing_api::PressAlertButton(0, 1));
   EXPECT_EQ(result.get(), 1);
 }
@@ -68,7 +71,8 @@ struct AnswerCase {
 
 class AlertAnswers : public AlertTest, public ::testing::WithParamInterface<AnswerCase> {};
 
-TEST_P(AlertAnswers, AButtonIsChosenByClickEnterOrItsShortcut) {
+TEST_P(AlertAnswers, AButtonIsChosenByClickEnterOrItsShortcut)
+{
   const AnswerCase& c = GetParam();
   std::future<int32> result = std::async(std::launch::async, [] {
     auto* alert = new BAlert("Answer", "Which one?", "First", "Second", "Third");
@@ -102,17 +106,20 @@ TEST_P(AlertAnswers, AButtonIsChosenByClickEnterOrItsShortcut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, AlertAnswers,
-  ::testing::Values(AnswerCase{"click_second", Answer::kClick, 1},
-    AnswerCase{"click_first", Answer::kClick, 0},
-    AnswerCase{"enter_takes_the_last", Answer::kEnter, 2},
-    AnswerCase{"shortcut", Answer::kShortcut, 0}),
-  [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(AnswerCase{"click_second", Answer::kClick, 1},
+                                           AnswerCase{"click_first", Answer::kClick, 0},
+                                           AnswerCase{"enter_takes_the_last", Answer::kEnter, 2},
+                                           AnswerCase{"shortcut", Answer::kShortcut, 0}),
+                         [](const ::testing::TestParamInfo<AnswerCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // A looper standing for the program's window that asked.
 class AnswerLooper : public BLooper {
-public:
+ public:
   AnswerLooper() : BLooper("answers") {}
-  void MessageReceived(BMessage* message) override {
+  void MessageReceived(BMessage* message) override
+  {
     if (message->what == kAnswer) {
       fWhich = message->GetInt32("which", -2);
       return;
@@ -122,7 +129,8 @@ public:
   std::atomic<int32> fWhich{-1};
 };
 
-TEST_F(AlertTest, GoWithAnInvokerReturnsAtOnceAndSendsTheChoice) {
+TEST_F(AlertTest, GoWithAnInvokerReturnsAtOnceAndSendsTheChoice)
+{
   auto* looper = new AnswerLooper();
   looper->Run();
   auto* alert = new BAlert("Async", "Go on?", "No", "Yes");
@@ -137,9 +145,10 @@ TEST_F(AlertTest, GoWithAnInvokerReturnsAtOnceAndSendsTheChoice) {
 
 // A window that runs an alert from its own thread, as a program's message handler does.
 class AskingWindow : public RecordingWindow {
-public:
+ public:
   AskingWindow() : RecordingWindow(BRect(50, 50, 249, 149), "asking") {}
-  void MessageReceived(BMessage* message) override {
+  void MessageReceived(BMessage* message) override
+  {
     if (message->what == kAsk) {
       auto* alert = new BAlert("info", "Nothing for this day.", " Thanks ");
       fResult = alert->Go();
@@ -150,7 +159,8 @@ public:
   std::atomic<int32> fResult{-1};
 };
 
-TEST_F(AlertTest, GoFromAWindowsOwnThreadWaitsWithoutBlockingOtherWindows) {
+TEST_F(AlertTest, GoFromAWindowsOwnThreadWaitsWithoutBlockingOtherWindows)
+{
   auto* window = new AskingWindow();
   window->Show();
   window->PostMessage(kAsk);
@@ -163,16 +173,17 @@ TEST_F(AlertTest, GoFromAWindowsOwnThreadWaitsWithoutBlockingOtherWindows) {
   window->Quit();
 }
 
-TEST_F(AlertTest, LongTextWrapsAndTheAlertGrowsForIt) {
+TEST_F(AlertTest, LongTextWrapsAndTheAlertGrowsForIt)
+{
   auto* shortAlert = new BAlert("short", "One line.", "OK");
   BRect shortFrame = shortAlert->Frame();
   shortAlert->Quit();  // never shown
   std::future<int32> result = std::async(std::launch::async, [] {
     return (new BAlert("long",
-              "CLV_App ...can used by any App..\n HaikuVersion: 111213\n  c/o: someone at example "
-              "dot org, and a sentence long enough that it cannot stay on one line of the alert",
-              "OK"))
-      ->Go();
+                       "CLV_App ...can used by any App..\n HaikuVersion: 111213\n  c/o: someone at example "
+                       "dot org, and a sentence long enough that it cannot stay on one line of the alert",
+                       "OK"))
+        ->Go();
   });
   ASSERT_TRUE(WaitForAlert("long"));
   BWindow* window = testing_api::FindWindow("long");
@@ -189,10 +200,11 @@ TEST_F(AlertTest, LongTextWrapsAndTheAlertGrowsForIt) {
   EXPECT_EQ(result.get(), 0);
 }
 
-TEST_F(AlertTest, PressingAMissingButtonFails) {
+TEST_F(AlertTest, PressingAMissingButtonFails)
+{
   EXPECT_FALSE(testing_api::PressAlertButton(0, 0)) << "no alert is open";
-  std::future<int32> result = std::async(std::launch::async,
-    [] { return (new BAlert("one", "Only one button.", "OK"))->Go(); });
+  std::future<int32> result =
+      std::async(std::launch::async, [] { return (new BAlert("one", "Only one button.", "OK"))->Go(); });
   ASSERT_TRUE(WaitForAlert("one"));
   EXPECT_FALSE(testing_api::PressAlertButton(0, 1));
   EXPECT_FALSE(testing_api::PressAlertButton("Cancel"));

@@ -3,9 +3,9 @@
 #include <Looper.h>
 #include <Message.h>
 
-#include "WidgetScene.h"
-
 #include <atomic>
+
+#include "WidgetScene.h"
 
 namespace testing_api = BPrivate::testing;
 
@@ -18,13 +18,15 @@ const BPoint kInside(70, 35);
 const BPoint kOutside(200, 150);
 
 class ButtonScene : public WidgetScene {
-protected:
-  BButton* AddButton(const char* name, BRect frame, uint32 what) {
+ protected:
+  BButton* AddButton(const char* name, BRect frame, uint32 what)
+  {
     return Add(new BButton(frame, name, name, new BMessage(what)));
   }
 };
 
-TEST_F(ButtonScene, ClickPostsItsMessageToTheWindowWithWhenAndSource) {
+TEST_F(ButtonScene, ClickPostsItsMessageToTheWindowWithWhenAndSource)
+{
   BButton* button = AddButton("OK", kButtonFrame, kPressed);
   ASSERT_EQ(testing_api::Click(fWindow, kInside), B_OK);
   ASSERT_TRUE(fWindow->WaitForMessages(kPressed));
@@ -49,7 +51,8 @@ struct ClickCase {
 
 class ButtonClickCases : public ButtonScene, public ::testing::WithParamInterface<ClickCase> {};
 
-TEST_P(ButtonClickCases, InvokesOnlyForAPressAndReleaseInsideAnEnabledButton) {
+TEST_P(ButtonClickCases, InvokesOnlyForAPressAndReleaseInsideAnEnabledButton)
+{
   const ClickCase& c = GetParam();
   BButton* button = AddButton("OK", kButtonFrame, kPressed);
   if (!c.enabled) {
@@ -66,21 +69,22 @@ TEST_P(ButtonClickCases, InvokesOnlyForAPressAndReleaseInsideAnEnabledButton) {
   EXPECT_FALSE(button->IsPressed()) << "a released button must not stay pressed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Clicks, ButtonClickCases,
-  ::testing::Values(ClickCase{"inside", true, kInside, kInside, true},
-    ClickCase{"moved within", true, BPoint(25, 25), BPoint(115, 45), true},
-    ClickCase{"released outside", true, kInside, kOutside, false},
-    ClickCase{"dragged off by a pixel", true, kInside, BPoint(120, 35), false},
-    ClickCase{"disabled", false, kInside, kInside, false},
-    ClickCase{"pressed elsewhere", true, kOutside, kInside, false}),
-  [](const ::testing::TestParamInfo<ClickCase>& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-      ch = ch == ' ' ? '_' : ch;
-    return name;
-  });
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, ButtonClickCases,
+    ::testing::Values(ClickCase{"inside", true, kInside, kInside, true},
+                      ClickCase{"moved within", true, BPoint(25, 25), BPoint(115, 45), true},
+                      ClickCase{"released outside", true, kInside, kOutside, false},
+                      ClickCase{"dragged off by a pixel", true, kInside, BPoint(120, 35), false},
+                      ClickCase{"disabled", false, kInside, kInside, false},
+                      ClickCase{"pressed elsewhere", true, kOutside, kInside, false}),
+    [](const ::testing::TestParamInfo<ClickCase>& info) {
+      std::string name = info.param.name;
+      for (char& ch : name) ch = ch == ' ' ? '_' : ch;
+      return name;
+    });
 
-TEST_F(ButtonScene, EnterTriggersTheDefaultButtonOnly) {
+TEST_F(ButtonScene, EnterTriggersTheDefaultButtonOnly)
+{
   BButton* cancel = AddButton("Cancel", BRect(20, 20, 119, 49), kOther);
   BButton* done = AddButton("Done", BRect(140, 20, 239, 49), kPressed);
   {
@@ -97,7 +101,8 @@ TEST_F(ButtonScene, EnterTriggersTheDefaultButtonOnly) {
   EXPECT_EQ(fWindow->CountReceived(kOther), 0);
 }
 
-TEST_F(ButtonScene, EnterDoesNothingWhenTheDefaultButtonIsDisabledOrGone) {
+TEST_F(ButtonScene, EnterDoesNothingWhenTheDefaultButtonIsDisabledOrGone)
+{
   BButton* done = AddButton("Done", kButtonFrame, kPressed);
   {
     WindowLock lock(fWindow);
@@ -118,7 +123,8 @@ TEST_F(ButtonScene, EnterDoesNothingWhenTheDefaultButtonIsDisabledOrGone) {
   EXPECT_EQ(fWindow->CountReceived(kPressed), 0);
 }
 
-TEST_F(ButtonScene, SpaceInvokesTheFocusedButton) {
+TEST_F(ButtonScene, SpaceInvokesTheFocusedButton)
+{
   BButton* button = AddButton("OK", kButtonFrame, kPressed);
   {
     WindowLock lock(fWindow);
@@ -130,9 +136,10 @@ TEST_F(ButtonScene, SpaceInvokesTheFocusedButton) {
 
 // A looper of its own, as a program's application would be: the target of a button.
 class CountingLooper : public BLooper {
-public:
+ public:
   CountingLooper() : BLooper("counter") {}
-  void MessageReceived(BMessage* message) override {
+  void MessageReceived(BMessage* message) override
+  {
     if (message->what == kPressed)
       fCount++;
     else
@@ -141,7 +148,8 @@ public:
   std::atomic<int> fCount{0};
 };
 
-TEST_F(ButtonScene, AnExplicitTargetReceivesTheMessageInsteadOfTheWindow) {
+TEST_F(ButtonScene, AnExplicitTargetReceivesTheMessageInsteadOfTheWindow)
+{
   auto* looper = new CountingLooper();
   looper->Run();
   BButton* button = AddButton("OK", kButtonFrame, kPressed);
@@ -157,7 +165,8 @@ TEST_F(ButtonScene, AnExplicitTargetReceivesTheMessageInsteadOfTheWindow) {
   looper->Quit();
 }
 
-TEST_F(ButtonScene, PressedDisabledAndDefaultLooksDiffer) {
+TEST_F(ButtonScene, PressedDisabledAndDefaultLooksDiffer)
+{
   BButton* button = AddButton("Press me", kButtonFrame, kPressed);
   // A point of the face between the border and the label.
   const int32 faceX = 25;
@@ -193,18 +202,17 @@ TEST_F(ButtonScene, PressedDisabledAndDefaultLooksDiffer) {
   }
   Settle();
   EXPECT_FALSE(SameColour(Pixel(edgeX, faceY), ring));
-  EXPECT_GT(Brightness(Pixel(edgeX, faceY)), Brightness(normalEdge))
-    << "a disabled border is lighter";
+  EXPECT_GT(Brightness(Pixel(edgeX, faceY)), Brightness(normalEdge)) << "a disabled border is lighter";
 }
 
-TEST_F(ButtonScene, LabelIsDrawnCentredInTheTextColour) {
+TEST_F(ButtonScene, LabelIsDrawnCentredInTheTextColour)
+{
   AddButton("WWWW", kButtonFrame, kPressed);
   // Dark label pixels lie around the centre, none near the left or right end of the face.
   auto darkIn = [&](int32 left, int32 right) {
     int32 count = 0;
     for (int32 y = 22; y <= 47; y++) {
-      for (int32 x = left; x <= right; x++)
-        count += Brightness(Pixel(x, y)) < 100 ? 1 : 0;
+      for (int32 x = left; x <= right; x++) count += Brightness(Pixel(x, y)) < 100 ? 1 : 0;
     }
     return count;
   };

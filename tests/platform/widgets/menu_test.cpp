@@ -4,12 +4,11 @@
 #include <MenuItem.h>
 #include <Message.h>
 #include <PopUpMenu.h>
-
 #include <WidgetTesting.h>
 
-#include "WidgetScene.h"
-
 #include <cstring>
+
+#include "WidgetScene.h"
 
 namespace testing_api = BPrivate::testing;
 
@@ -27,7 +26,8 @@ enum {
 const BRect kFieldFrame(20, 12, 139, 35);
 
 // The popup windows open now (menus and tool tips are the windows without a border).
-std::vector<testing_api::WindowInfo> Popups() {
+std::vector<testing_api::WindowInfo> Popups()
+{
   std::vector<testing_api::WindowInfo> popups;
   for (const auto& info : testing_api::Windows()) {
     if (info.look == B_NO_BORDER_WINDOW_LOOK && !info.hidden)
@@ -36,13 +36,15 @@ std::vector<testing_api::WindowInfo> Popups() {
   return popups;
 }
 
-BPoint Centre(BRect rect) {
+BPoint Centre(BRect rect)
+{
   return BPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
 }
 
 class MenuScene : public WidgetScene {
-protected:
-  void SetUp() override {
+ protected:
+  void SetUp() override
+  {
     WidgetScene::SetUp();
     fMenu = new BMenu("Menu", B_ITEMS_IN_COLUMN);
     fMenu->AddItem(new BMenuItem("WindowTab", new BMessage(kTab), 'D'));
@@ -58,24 +60,28 @@ protected:
     fField = Add(new BMenuField(kFieldFrame, "menMF", nullptr, fMenu));
   }
 
-  void TearDown() override {
+  void TearDown() override
+  {
     if (testing_api::IsMenuOpen())
       testing_api::CloseMenus();
     WidgetScene::TearDown();
   }
 
-  void OpenByClick() {
+  void OpenByClick()
+  {
     ASSERT_EQ(testing_api::Click(fWindow, Centre(kFieldFrame)), B_OK);
     ASSERT_TRUE(WaitFor([] { return testing_api::IsMenuOpen() && Popups().size() == 1; }));
     Settle();
   }
 
-  BWindow* MenuWindow(size_t level = 0) {
+  BWindow* MenuWindow(size_t level = 0)
+  {
     std::vector<testing_api::WindowInfo> popups = Popups();
     return level < popups.size() ? popups[level].window : nullptr;
   }
 
-  BPoint ItemCentre(BMenu* menu, int32 index) {
+  BPoint ItemCentre(BMenu* menu, int32 index)
+  {
     BWindow* window = menu->Window();
     WindowLock lock(window);
     return Centre(menu->ItemAt(index)->Frame());
@@ -95,13 +101,13 @@ struct ShortcutCase {
 
 class ShortcutCases : public MenuScene, public ::testing::WithParamInterface<ShortcutCase> {};
 
-TEST_P(ShortcutCases, AShortcutInvokesItsItemWhileTheMenuIsClosed) {
+TEST_P(ShortcutCases, AShortcutInvokesItsItemWhileTheMenuIsClosed)
+{
   const ShortcutCase& c = GetParam();
   ASSERT_EQ(testing_api::TypeKey(fWindow, c.key, c.modifiers), B_OK);
   Settle();
   const uint32 all[] = {kExpand, kTab, kQuit, kAbout, kNested};
-  for (uint32 what : all)
-    EXPECT_EQ(fWindow->CountReceived(what), what == c.expected ? 1 : 0) << c.name;
+  for (uint32 what : all) EXPECT_EQ(fWindow->CountReceived(what), what == c.expected ? 1 : 0) << c.name;
   EXPECT_FALSE(testing_api::IsMenuOpen()) << "a shortcut must not open the menu";
   if (c.expected) {
     BMessage got = fWindow->Received(c.expected).at(0);
@@ -112,18 +118,20 @@ TEST_P(ShortcutCases, AShortcutInvokesItsItemWhileTheMenuIsClosed) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ShortcutCases,
-  ::testing::Values(ShortcutCase{"ctrl_e", 'e', B_COMMAND_KEY, kExpand},
-    ShortcutCase{"ctrl_d", 'd', B_COMMAND_KEY, kTab},
-    ShortcutCase{"control_code", 0x05, B_COMMAND_KEY, kExpand},
-    ShortcutCase{"submenu_item", 'n', B_COMMAND_KEY, kNested},
-    ShortcutCase{"without_ctrl", 'e', 0, 0u},
-    ShortcutCase{"with_shift_too", 'E', B_COMMAND_KEY | B_SHIFT_KEY, 0u},
-    ShortcutCase{"disabled_item", 'q', B_COMMAND_KEY, 0u},
-    ShortcutCase{"unknown_key", 'x', B_COMMAND_KEY, 0u}),
-  [](const ::testing::TestParamInfo<ShortcutCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ShortcutCases,
+    ::testing::Values(ShortcutCase{"ctrl_e", 'e', B_COMMAND_KEY, kExpand},
+                      ShortcutCase{"ctrl_d", 'd', B_COMMAND_KEY, kTab},
+                      ShortcutCase{"control_code", 0x05, B_COMMAND_KEY, kExpand},
+                      ShortcutCase{"submenu_item", 'n', B_COMMAND_KEY, kNested},
+                      ShortcutCase{"without_ctrl", 'e', 0, 0u},
+                      ShortcutCase{"with_shift_too", 'E', B_COMMAND_KEY | B_SHIFT_KEY, 0u},
+                      ShortcutCase{"disabled_item", 'q', B_COMMAND_KEY, 0u},
+                      ShortcutCase{"unknown_key", 'x', B_COMMAND_KEY, 0u}),
+    [](const ::testing::TestParamInfo<ShortcutCase>& info) { return std::string(info.param.name); });
 
-TEST_F(MenuScene, AShortcutOfADisabledFieldsMenuDoesNothing) {
+TEST_F(MenuScene, AShortcutOfADisabledFieldsMenuDoesNothing)
+{
   {
     WindowLock lock(fWindow);
     fField->SetEnabled(false);
@@ -133,7 +141,8 @@ TEST_F(MenuScene, AShortcutOfADisabledFieldsMenuDoesNothing) {
   EXPECT_EQ(fWindow->CountReceived(kExpand), 0);
 }
 
-TEST_F(MenuScene, AClickOpensTheMenuBelowTheFieldAsAPopupWindow) {
+TEST_F(MenuScene, AClickOpensTheMenuBelowTheFieldAsAPopupWindow)
+{
   OpenByClick();
   std::vector<testing_api::WindowInfo> popups = Popups();
   ASSERT_EQ(popups.size(), 1u);
@@ -150,7 +159,8 @@ TEST_F(MenuScene, AClickOpensTheMenuBelowTheFieldAsAPopupWindow) {
   testing_api::SaveWindowPNG(fWindow, BuildPath("widgets_menu_field.png").c_str());
 }
 
-TEST_F(MenuScene, AClickOnAnItemDeliversItsMessageAndClosesTheMenu) {
+TEST_F(MenuScene, AClickOnAnItemDeliversItsMessageAndClosesTheMenu)
+{
   OpenByClick();
   BWindow* popup = MenuWindow();
   ASSERT_NE(popup, nullptr);
@@ -165,7 +175,8 @@ TEST_F(MenuScene, AClickOnAnItemDeliversItsMessageAndClosesTheMenu) {
   EXPECT_EQ(fMenu->Window(), nullptr) << "the menu went back to its field";
 }
 
-TEST_F(MenuScene, HoverHighlightsAnItemInTheAccentColour) {
+TEST_F(MenuScene, HoverHighlightsAnItemInTheAccentColour)
+{
   OpenByClick();
   BWindow* popup = MenuWindow();
   ASSERT_NE(popup, nullptr);
@@ -183,13 +194,13 @@ TEST_F(MenuScene, HoverHighlightsAnItemInTheAccentColour) {
   testing_api::SaveWindowPNG(popup, BuildPath("widgets_menu_hover.png").c_str());
 }
 
-TEST_F(MenuScene, KeysMoveOverSeparatorsAndDisabledItemsAndEnterChooses) {
+TEST_F(MenuScene, KeysMoveOverSeparatorsAndDisabledItemsAndEnterChooses)
+{
   OpenByClick();
   BWindow* popup = MenuWindow();
   ASSERT_NE(popup, nullptr);
   // Down: WindowTab, Expand View, More (the separator is skipped), About (Quit is disabled).
-  for (int i = 0; i < 4; i++)
-    ASSERT_EQ(testing_api::TypeKey(popup, static_cast<char>(B_DOWN_ARROW)), B_OK);
+  for (int i = 0; i < 4; i++) ASSERT_EQ(testing_api::TypeKey(popup, static_cast<char>(B_DOWN_ARROW)), B_OK);
   ASSERT_EQ(PressKey(popup, B_ENTER), B_OK);
   ASSERT_TRUE(fWindow->WaitForMessages(kAbout));
   ASSERT_TRUE(WaitFor([] { return !testing_api::IsMenuOpen(); }));
@@ -197,14 +208,16 @@ TEST_F(MenuScene, KeysMoveOverSeparatorsAndDisabledItemsAndEnterChooses) {
   EXPECT_EQ(fWindow->CountAll(), 1);
 }
 
-TEST_F(MenuScene, KeysTypedInTheOwnerWindowDriveTheOpenMenu) {
+TEST_F(MenuScene, KeysTypedInTheOwnerWindowDriveTheOpenMenu)
+{
   OpenByClick();
   ASSERT_EQ(testing_api::TypeKey(fWindow, static_cast<char>(B_DOWN_ARROW)), B_OK);
   ASSERT_EQ(testing_api::TypeKey(fWindow, static_cast<char>(B_ENTER)), B_OK);
   ASSERT_TRUE(fWindow->WaitForMessages(kTab));
 }
 
-TEST_F(MenuScene, EscapeClosesWithoutAChoice) {
+TEST_F(MenuScene, EscapeClosesWithoutAChoice)
+{
   OpenByClick();
   ASSERT_EQ(PressKey(MenuWindow(), B_ESCAPE), B_OK);
   ASSERT_TRUE(WaitFor([] { return !testing_api::IsMenuOpen() && Popups().empty(); }));
@@ -212,7 +225,8 @@ TEST_F(MenuScene, EscapeClosesWithoutAChoice) {
   EXPECT_EQ(fWindow->CountAll(), 0);
 }
 
-TEST_F(MenuScene, AClickOutsideClosesWithoutAChoice) {
+TEST_F(MenuScene, AClickOutsideClosesWithoutAChoice)
+{
   OpenByClick();
   ASSERT_EQ(testing_api::Click(fWindow, BPoint(250, 150)), B_OK);
   ASSERT_TRUE(WaitFor([] { return !testing_api::IsMenuOpen() && Popups().empty(); }));
@@ -220,7 +234,8 @@ TEST_F(MenuScene, AClickOutsideClosesWithoutAChoice) {
   EXPECT_EQ(fWindow->CountAll(), 0);
 }
 
-TEST_F(MenuScene, GoingToAnotherWindowClosesTheMenu) {
+TEST_F(MenuScene, GoingToAnotherWindowClosesTheMenu)
+{
   OpenByClick();
   // What the display reports when the user clicks into another program.
   BMessage deactivated(B_WINDOW_ACTIVATED);
@@ -236,7 +251,8 @@ TEST_F(MenuScene, GoingToAnotherWindowClosesTheMenu) {
   EXPECT_EQ(fWindow->CountAll(), 0);
 }
 
-TEST_F(MenuScene, ASubmenuOpensBesideItsItemAndItsItemReachesTheWindow) {
+TEST_F(MenuScene, ASubmenuOpensBesideItsItemAndItsItemReachesTheWindow)
+{
   OpenByClick();
   BWindow* popup = MenuWindow();
   ASSERT_NE(popup, nullptr);
@@ -257,7 +273,8 @@ TEST_F(MenuScene, ASubmenuOpensBesideItsItemAndItsItemReachesTheWindow) {
   ASSERT_TRUE(WaitFor([] { return !testing_api::IsMenuOpen() && Popups().empty(); }));
 }
 
-TEST_F(MenuScene, AWindowThatQuitsWhileItsMenuIsOpenTakesTheMenuAlong) {
+TEST_F(MenuScene, AWindowThatQuitsWhileItsMenuIsOpenTakesTheMenuAlong)
+{
   OpenByClick();
   fWindow->Lock();
   fWindow->Quit();
@@ -265,7 +282,8 @@ TEST_F(MenuScene, AWindowThatQuitsWhileItsMenuIsOpenTakesTheMenuAlong) {
   EXPECT_TRUE(WaitFor([] { return !testing_api::IsMenuOpen() && Popups().empty(); }));
 }
 
-TEST_F(MenuScene, ADisabledFieldDoesNotOpen) {
+TEST_F(MenuScene, ADisabledFieldDoesNotOpen)
+{
   {
     WindowLock lock(fWindow);
     fField->SetEnabled(false);
@@ -276,20 +294,22 @@ TEST_F(MenuScene, ADisabledFieldDoesNotOpen) {
   EXPECT_TRUE(Popups().empty());
 }
 
-TEST(MenuItems, ShortcutLabelsNameCtrlAndTheModifiers) {
+TEST(MenuItems, ShortcutLabelsNameCtrlAndTheModifiers)
+{
   struct Case {
     char key;
     uint32 modifiers;
     const char* label;
-  } cases[] = {{'q', 0, "Ctrl+Q"}, {'E', B_SHIFT_KEY, "Ctrl+Shift+E"},
-    {'x', B_OPTION_KEY, "Ctrl+Alt+X"}, {0, 0, ""}};
+  } cases[] = {
+      {'q', 0, "Ctrl+Q"}, {'E', B_SHIFT_KEY, "Ctrl+Shift+E"}, {'x', B_OPTION_KEY, "Ctrl+Alt+X"}, {0, 0, ""}};
   for (const Case& c : cases) {
     BMenuItem item("item", nullptr, c.key, c.modifiers);
     EXPECT_STREQ(item.ShortcutLabel().String(), c.label);
   }
 }
 
-TEST(MenuItems, RadioModeKeepsOneMarkAndLabelFromMarkedNamesTheSuperitem) {
+TEST(MenuItems, RadioModeKeepsOneMarkAndLabelFromMarkedNamesTheSuperitem)
+{
   BMenu top("top");
   auto* sizes = new BMenu("Size");
   sizes->SetLabelFromMarked(true);
@@ -306,7 +326,8 @@ TEST(MenuItems, RadioModeKeepsOneMarkAndLabelFromMarkedNamesTheSuperitem) {
   EXPECT_STREQ(top.ItemAt(0)->Label(), "Large");
 }
 
-TEST(MenuItems, RemovingAndDeletingItemsKeepsTheMenuConsistent) {
+TEST(MenuItems, RemovingAndDeletingItemsKeepsTheMenuConsistent)
+{
   BMenu menu("m");
   auto* a = new BMenuItem("a", nullptr);
   auto* b = new BMenuItem("b", nullptr);
@@ -328,7 +349,8 @@ TEST(MenuItems, RemovingAndDeletingItemsKeepsTheMenuConsistent) {
 
 class PickScene : public WidgetScene {};
 
-TEST_F(PickScene, AChoiceInAPopUpFieldMarksItAndTheFieldShowsIt) {
+TEST_F(PickScene, AChoiceInAPopUpFieldMarksItAndTheFieldShowsIt)
+{
   auto* menu = new BPopUpMenu("Pick");
   menu->AddItem(new BMenuItem("Apple", new BMessage(kPick)));
   menu->AddItem(new BMenuItem("Pear", new BMessage(kPick)));

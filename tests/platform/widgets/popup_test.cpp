@@ -3,13 +3,12 @@
 #include <PopUpMenu.h>
 #include <Screen.h>
 #include <View.h>
-
 #include <WidgetTesting.h>
-
-#include "WidgetScene.h"
 
 #include <atomic>
 #include <future>
+
+#include "WidgetScene.h"
 
 namespace testing_api = BPrivate::testing;
 
@@ -17,7 +16,8 @@ namespace {
 
 enum { kChoice = 'PU_M' };
 
-std::vector<testing_api::WindowInfo> MenuPopups() {
+std::vector<testing_api::WindowInfo> MenuPopups()
+{
   std::vector<testing_api::WindowInfo> popups;
   for (const auto& info : testing_api::Windows()) {
     if (info.look == B_NO_BORDER_WINDOW_LOOK && !info.hidden && info.title != "tool tip")
@@ -26,21 +26,23 @@ std::vector<testing_api::WindowInfo> MenuPopups() {
   return popups;
 }
 
-BPoint Centre(BRect rect) {
+BPoint Centre(BRect rect)
+{
   return BPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
 }
 
 // Counts its deletions, so a test sees that an asynchronous menu released itself.
 class CountedMenu : public BPopUpMenu {
-public:
+ public:
   explicit CountedMenu(std::atomic<int>* deleted) : BPopUpMenu("TDSV_popupmenu"), fDeleted(deleted) {}
   ~CountedMenu() override { (*fDeleted)++; }
 
-private:
+ private:
   std::atomic<int>* fDeleted;
 };
 
-void FillValues(BPopUpMenu* menu, BHandler* target) {
+void FillValues(BPopUpMenu* menu, BHandler* target)
+{
   for (int32 value = 5; value >= 1; value--) {
     auto* message = new BMessage(kChoice);
     message->AddInt32("new_value", value);
@@ -53,7 +55,8 @@ void FillValues(BPopUpMenu* menu, BHandler* target) {
   }
 }
 
-void ClickItem(BPopUpMenu* menu, int32 index) {
+void ClickItem(BPopUpMenu* menu, int32 index)
+{
   ASSERT_TRUE(WaitFor([] { return MenuPopups().size() == 1; }));
   BWindow* popup = MenuPopups()[0].window;
   ASSERT_EQ(testing_api::WaitIdle(popup), B_OK);
@@ -68,11 +71,14 @@ void ClickItem(BPopUpMenu* menu, int32 index) {
 
 // A field that opens its value list under the pointer, as the entry panel's fields do.
 class ValueField : public BView {
-public:
+ public:
   ValueField(BRect frame, std::atomic<int>* deleted)
-      : BView(frame, "field", B_FOLLOW_NONE, B_WILL_DRAW), fDeleted(deleted) {}
+      : BView(frame, "field", B_FOLLOW_NONE, B_WILL_DRAW), fDeleted(deleted)
+  {
+  }
 
-  void MouseDown(BPoint where) override {
+  void MouseDown(BPoint where) override
+  {
     fMenu = new CountedMenu(fDeleted);
     FillValues(fMenu, this);
     fMenu->SetAsyncAutoDestruct(true);
@@ -80,7 +86,8 @@ public:
     fMenu->Go(fOpenedAt, true, false, true);
   }
 
-  void MessageReceived(BMessage* message) override {
+  void MessageReceived(BMessage* message) override
+  {
     if (message->what == kChoice) {
       fValue = message->GetInt32("new_value", -1);
       return;
@@ -92,20 +99,22 @@ public:
   BPoint fOpenedAt;
   std::atomic<int32> fValue{-1};
 
-private:
+ private:
   std::atomic<int>* fDeleted;
 };
 
 class PopUpScene : public WidgetScene {
-protected:
-  void TearDown() override {
+ protected:
+  void TearDown() override
+  {
     testing_api::CloseMenus();
     WidgetScene::TearDown();
   }
   std::atomic<int> fDeleted{0};
 };
 
-TEST_F(PopUpScene, AnAsynchronousChoiceReachesItsTargetAndTheMenuReleasesItself) {
+TEST_F(PopUpScene, AnAsynchronousChoiceReachesItsTargetAndTheMenuReleasesItself)
+{
   auto* field = Add(new ValueField(BRect(20, 20, 79, 49), &fDeleted));
   ASSERT_EQ(testing_api::Click(fWindow, BPoint(30, 30)), B_OK);
   ASSERT_TRUE(WaitFor([] { return MenuPopups().size() == 1; }));
@@ -119,7 +128,8 @@ TEST_F(PopUpScene, AnAsynchronousChoiceReachesItsTargetAndTheMenuReleasesItself)
   EXPECT_EQ(fWindow->CountAll(), 0) << "an item with a target sends only there";
 }
 
-TEST_F(PopUpScene, AnAsynchronousMenuClosedWithoutAChoiceAlsoReleasesItself) {
+TEST_F(PopUpScene, AnAsynchronousMenuClosedWithoutAChoiceAlsoReleasesItself)
+{
   auto* field = Add(new ValueField(BRect(20, 20, 79, 49), &fDeleted));
   ASSERT_EQ(testing_api::Click(fWindow, BPoint(30, 30)), B_OK);
   ASSERT_TRUE(WaitFor([] { return MenuPopups().size() == 1; }));
@@ -129,29 +139,32 @@ TEST_F(PopUpScene, AnAsynchronousMenuClosedWithoutAChoiceAlsoReleasesItself) {
   EXPECT_EQ(field->fValue, -1);
 }
 
-TEST_F(PopUpScene, ASynchronousGoReturnsTheChosenItem) {
+TEST_F(PopUpScene, ASynchronousGoReturnsTheChosenItem)
+{
   auto* menu = new BPopUpMenu("values");
   FillValues(menu, nullptr);
-  std::future<BMenuItem*> chosen = std::async(std::launch::async,
-    [menu] { return menu->Go(BPoint(300, 300)); });
+  std::future<BMenuItem*> chosen =
+      std::async(std::launch::async, [menu] { return menu->Go(BPoint(300, 300)); });
   ClickItem(menu, 2);
   EXPECT_EQ(chosen.get(), menu->ItemAt(2));
   EXPECT_TRUE(menu->ItemAt(2)->IsMarked()) << "a radio pop-up marks its choice";
   delete menu;
 }
 
-TEST_F(PopUpScene, ASynchronousGoClosedByEscapeReturnsNothing) {
+TEST_F(PopUpScene, ASynchronousGoClosedByEscapeReturnsNothing)
+{
   auto* menu = new BPopUpMenu("values");
   FillValues(menu, nullptr);
-  std::future<BMenuItem*> chosen = std::async(std::launch::async,
-    [menu] { return menu->Go(BPoint(300, 300), true); });
+  std::future<BMenuItem*> chosen =
+      std::async(std::launch::async, [menu] { return menu->Go(BPoint(300, 300), true); });
   ASSERT_TRUE(WaitFor([] { return MenuPopups().size() == 1; }));
   ASSERT_EQ(PressKey(MenuPopups()[0].window, B_ESCAPE), B_OK);
   EXPECT_EQ(chosen.get(), nullptr);
   delete menu;
 }
 
-TEST_F(PopUpScene, AMenuOpenedNearTheDesktopsCornerStaysOnTheDesktop) {
+TEST_F(PopUpScene, AMenuOpenedNearTheDesktopsCornerStaysOnTheDesktop)
+{
   auto* menu = new BPopUpMenu("values");
   FillValues(menu, nullptr);
   BRect desktop = BScreen().Frame();
@@ -166,7 +179,8 @@ TEST_F(PopUpScene, AMenuOpenedNearTheDesktopsCornerStaysOnTheDesktop) {
   EXPECT_GE(frame.top, desktop.top);
 }
 
-TEST_F(PopUpScene, OpeningAMenuClosesTheOneOpenBefore) {
+TEST_F(PopUpScene, OpeningAMenuClosesTheOneOpenBefore)
+{
   auto* first = new CountedMenu(&fDeleted);
   FillValues(first, nullptr);
   first->SetAsyncAutoDestruct(true);
@@ -174,8 +188,8 @@ TEST_F(PopUpScene, OpeningAMenuClosesTheOneOpenBefore) {
   ASSERT_TRUE(WaitFor([] { return MenuPopups().size() == 1; }));
   auto* second = new BPopUpMenu("second");
   FillValues(second, nullptr);
-  std::future<BMenuItem*> chosen = std::async(std::launch::async,
-    [second] { return second->Go(BPoint(500, 300)); });
+  std::future<BMenuItem*> chosen =
+      std::async(std::launch::async, [second] { return second->Go(BPoint(500, 300)); });
   EXPECT_TRUE(WaitFor([&] { return fDeleted == 1; })) << "the first menu was closed and released";
   ClickItem(second, 0);
   EXPECT_EQ(chosen.get(), second->ItemAt(0));

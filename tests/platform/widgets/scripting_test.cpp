@@ -8,9 +8,9 @@
 #include <PopUpMenu.h>
 #include <StringView.h>
 
-#include "WidgetScene.h"
-
 #include <cstring>
+
+#include "WidgetScene.h"
 
 namespace {
 
@@ -19,16 +19,17 @@ enum { kDone = 'done', kExpand = 'expd', kSmall = 'smal', kLarge = 'larg' };
 // A program's own view that answers a property of its own and leaves the rest to BView, skipping
 // BStringView's part on purpose (as a subclass that handles everything itself might).
 class OwnValueView : public BStringView {
-public:
+ public:
   OwnValueView(BRect frame) : BStringView(frame, "own", "2024") {}
-  void MessageReceived(BMessage* message) override {
+  void MessageReceived(BMessage* message) override
+  {
     int32 index;
     BMessage specifier;
     int32 what;
     const char* property;
-    if (message->what == B_GET_PROPERTY
-      && message->GetCurrentSpecifier(&index, &specifier, &what, &property) == B_OK
-      && strcmp(property, "Value") == 0) {
+    if (message->what == B_GET_PROPERTY &&
+        message->GetCurrentSpecifier(&index, &specifier, &what, &property) == B_OK &&
+        strcmp(property, "Value") == 0) {
       BMessage reply(B_REPLY);
       reply.AddInt32("result", 2024);
       reply.AddInt32("error", B_OK);
@@ -40,8 +41,9 @@ public:
 };
 
 class ScriptingScene : public WidgetScene {
-protected:
-  void SetUp() override {
+ protected:
+  void SetUp() override
+  {
     WidgetScene::SetUp();
     fDate = Add(new BStringView(BRect(10, 10, 209, 29), "rdate", "Mon 3 May 2027"));
     fDone = Add(new BButton(BRect(10, 40, 89, 64), "done", "Done", new BMessage(kDone)));
@@ -61,7 +63,8 @@ protected:
 
   // Sends a scripting request to the window and waits for its answer.
   BMessage Ask(uint32 what, std::initializer_list<std::pair<const char*, const char*>> specifiers,
-    const BMessage* data = nullptr) {
+               const BMessage* data = nullptr)
+  {
     BMessage request(what);
     if (data)
       request = *data, request.what = what;
@@ -77,17 +80,20 @@ protected:
     return reply;
   }
 
-  static BMessage Data(const char* text) {
+  static BMessage Data(const char* text)
+  {
     BMessage data;
     data.AddString("data", text);
     return data;
   }
-  static BMessage Data(bool flag) {
+  static BMessage Data(bool flag)
+  {
     BMessage data;
     data.AddBool("data", flag);
     return data;
   }
-  static BMessage Data(int32 value) {
+  static BMessage Data(int32 value)
+  {
     BMessage data;
     data.AddInt32("data", value);
     return data;
@@ -105,17 +111,18 @@ struct StringCase {
   const char* expected;
 };
 
-TEST_F(ScriptingScene, TextsAndLabelsAreRead) {
+TEST_F(ScriptingScene, TextsAndLabelsAreRead)
+{
   const StringCase cases[] = {
-    {{{"Text", nullptr}, {"View", "rdate"}}, "Mon 3 May 2027"},
-    {{{"Label", nullptr}, {"View", "done"}}, "Done"},
-    {{{"Label", nullptr}, {"View", "menMF"}}, "Options"},
-    {{{"Text", nullptr}, {"View", "menMF"}}, "Menu"},
-    {{{"Label", nullptr}, {"Item", "Small"}, {"View", "menMF"}}, "Small"},
-    {{{"Label", nullptr}, {"Item", "Size"}, {"View", "menMF"}}, "Small"},  // label from marked
-    {{{"Text", nullptr}, {"View", "own"}}, "2024"},
-    {{{"InternalName", nullptr}, {"View", "rdate"}}, "rdate"},
-    {{{"DefaultButton", nullptr}}, "done"},
+      {{{"Text", nullptr}, {"View", "rdate"}}, "Mon 3 May 2027"},
+      {{{"Label", nullptr}, {"View", "done"}}, "Done"},
+      {{{"Label", nullptr}, {"View", "menMF"}}, "Options"},
+      {{{"Text", nullptr}, {"View", "menMF"}}, "Menu"},
+      {{{"Label", nullptr}, {"Item", "Small"}, {"View", "menMF"}}, "Small"},
+      {{{"Label", nullptr}, {"Item", "Size"}, {"View", "menMF"}}, "Small"},  // label from marked
+      {{{"Text", nullptr}, {"View", "own"}}, "2024"},
+      {{{"InternalName", nullptr}, {"View", "rdate"}}, "rdate"},
+      {{{"DefaultButton", nullptr}}, "done"},
   };
   for (const StringCase& c : cases) {
     BMessage request(B_GET_PROPERTY);
@@ -129,7 +136,8 @@ TEST_F(ScriptingScene, TextsAndLabelsAreRead) {
   }
 }
 
-TEST_F(ScriptingScene, StatesAreReadAndWritten) {
+TEST_F(ScriptingScene, StatesAreReadAndWritten)
+{
   BMessage reply = Ask(B_GET_PROPERTY, {{"Enabled", nullptr}, {"View", "done"}});
   EXPECT_TRUE(reply.GetBool("result", false));
   BMessage disable = Data(false);
@@ -154,16 +162,19 @@ TEST_F(ScriptingScene, StatesAreReadAndWritten) {
 
   BMessage marked = Data(true);
   EXPECT_EQ(Ask(B_SET_PROPERTY, {{"Marked", nullptr}, {"Item", "Large"}, {"View", "menMF"}}, &marked)
-              .GetInt32("error", -1), B_OK);
+                .GetInt32("error", -1),
+            B_OK);
   EXPECT_FALSE(Ask(B_GET_PROPERTY, {{"Marked", nullptr}, {"Item", "Small"}, {"View", "menMF"}})
-                 .GetBool("result", true)) << "the radio menu kept two marks";
+                   .GetBool("result", true))
+      << "the radio menu kept two marks";
   BMessage off = Data(false);
   Ask(B_SET_PROPERTY, {{"Enabled", nullptr}, {"Item", "Expand View"}, {"View", "menMF"}}, &off);
   WindowLock lock(fWindow);
   EXPECT_FALSE(fMenu->ItemAt(0)->IsEnabled());
 }
 
-TEST_F(ScriptingScene, ExecutingAControlInvokesItAsAClickWould) {
+TEST_F(ScriptingScene, ExecutingAControlInvokesItAsAClickWould)
+{
   BMessage reply = Ask(B_EXECUTE_PROPERTY, {{"View", "done"}});
   EXPECT_EQ(reply.what, uint32(B_REPLY));
   EXPECT_EQ(reply.GetInt32("error", -1), B_OK);
@@ -186,7 +197,8 @@ TEST_F(ScriptingScene, ExecutingAControlInvokesItAsAClickWould) {
   EXPECT_EQ(fWindow->CountReceived(kDone), 2);
 }
 
-TEST_F(ScriptingScene, ExecutingAMenuItemChoosesIt) {
+TEST_F(ScriptingScene, ExecutingAMenuItemChoosesIt)
+{
   BMessage reply = Ask(B_EXECUTE_PROPERTY, {{"Item", "Expand View"}, {"View", "menMF"}});
   EXPECT_EQ(reply.GetInt32("error", -1), B_OK);
   ASSERT_TRUE(fWindow->WaitForMessages(kExpand));
@@ -194,12 +206,14 @@ TEST_F(ScriptingScene, ExecutingAMenuItemChoosesIt) {
   reply = Ask(B_EXECUTE_PROPERTY, {{"Item", "Large"}, {"View", "menMF"}});
   EXPECT_EQ(reply.GetInt32("error", -1), B_OK);
   ASSERT_TRUE(fWindow->WaitForMessages(kLarge));
-  EXPECT_STREQ(Ask(B_GET_PROPERTY, {{"Label", nullptr}, {"Item", "Size"}, {"View", "menMF"}})
-                 .GetString("result", ""), "Large") << "a radio choice marks the item";
+  EXPECT_STREQ(
+      Ask(B_GET_PROPERTY, {{"Label", nullptr}, {"Item", "Size"}, {"View", "menMF"}}).GetString("result", ""),
+      "Large")
+      << "a radio choice marks the item";
 
   // Submenus and separators are not chosen; by index, items count from the top.
   EXPECT_EQ(Ask(B_EXECUTE_PROPERTY, {{"Item", "Size"}, {"View", "menMF"}}).GetInt32("error", -1),
-    B_BAD_VALUE);
+            B_BAD_VALUE);
   BMessage byIndex(B_EXECUTE_PROPERTY);
   byIndex.AddSpecifier("Item", int32(0));
   byIndex.AddSpecifier("View", "menMF");
@@ -209,7 +223,8 @@ TEST_F(ScriptingScene, ExecutingAMenuItemChoosesIt) {
   ASSERT_TRUE(fWindow->WaitForMessages(kExpand, 2));
 }
 
-TEST_F(ScriptingScene, FocusIsReadAndMovedByName) {
+TEST_F(ScriptingScene, FocusIsReadAndMovedByName)
+{
   EXPECT_STREQ(Ask(B_GET_PROPERTY, {{"Focus", nullptr}}).GetString("result", "(none)"), "");
   BMessage name = Data("menMF");
   EXPECT_EQ(Ask(B_SET_PROPERTY, {{"Focus", nullptr}}, &name).GetInt32("error", -1), B_OK);
@@ -220,7 +235,8 @@ TEST_F(ScriptingScene, FocusIsReadAndMovedByName) {
   EXPECT_STREQ(Ask(B_GET_PROPERTY, {{"Focus", nullptr}}).GetString("result", "(none)"), "");
 }
 
-TEST_F(ScriptingScene, AProgramsOwnViewAnswersItsOwnProperties) {
+TEST_F(ScriptingScene, AProgramsOwnViewAnswersItsOwnProperties)
+{
   BMessage reply = Ask(B_GET_PROPERTY, {{"Value", nullptr}, {"View", "own"}});
   EXPECT_EQ(reply.GetInt32("result", -1), 2024);
 }
@@ -234,22 +250,41 @@ struct ErrorCase {
   const char* data = nullptr;  // a string "data" to send along
 };
 
-TEST_F(ScriptingScene, WrongRequestsAreAnsweredWithAnError) {
+TEST_F(ScriptingScene, WrongRequestsAreAnsweredWithAnError)
+{
   const ErrorCase cases[] = {
-    {"unknown view", B_GET_PROPERTY, {{"Text", nullptr}, {"View", "nowhere"}},
-      B_MESSAGE_NOT_UNDERSTOOD, B_NAME_NOT_FOUND},
-    {"unknown property", B_GET_PROPERTY, {{"Colour", nullptr}, {"View", "done"}},
-      B_MESSAGE_NOT_UNDERSTOOD, B_BAD_SCRIPT_SYNTAX},
-    {"text of a button", B_GET_PROPERTY, {{"Text", nullptr}, {"View", "done"}},
-      B_MESSAGE_NOT_UNDERSTOOD, B_BAD_SCRIPT_SYNTAX},
-    {"set without data", B_SET_PROPERTY, {{"Label", nullptr}, {"View", "done"}}, B_REPLY,
-      B_BAD_VALUE},
-    {"set a read-only text", B_SET_PROPERTY, {{"Text", nullptr}, {"View", "menMF"}}, B_REPLY,
-      B_NOT_ALLOWED, "Large"},
-    {"unknown item", B_EXECUTE_PROPERTY, {{"Item", "Quit"}, {"View", "menMF"}},
-      B_MESSAGE_NOT_UNDERSTOOD, B_NAME_NOT_FOUND},
-    {"execute a string view", B_EXECUTE_PROPERTY, {{"View", "rdate"}}, B_MESSAGE_NOT_UNDERSTOOD,
-      B_BAD_SCRIPT_SYNTAX},
+      {"unknown view",
+       B_GET_PROPERTY,
+       {{"Text", nullptr}, {"View", "nowhere"}},
+       B_MESSAGE_NOT_UNDERSTOOD,
+       B_NAME_NOT_FOUND},
+      {"unknown property",
+       B_GET_PROPERTY,
+       {{"Colour", nullptr}, {"View", "done"}},
+       B_MESSAGE_NOT_UNDERSTOOD,
+       B_BAD_SCRIPT_SYNTAX},
+      {"text of a button",
+       B_GET_PROPERTY,
+       {{"Text", nullptr}, {"View", "done"}},
+       B_MESSAGE_NOT_UNDERSTOOD,
+       B_BAD_SCRIPT_SYNTAX},
+      {"set without data", B_SET_PROPERTY, {{"Label", nullptr}, {"View", "done"}}, B_REPLY, B_BAD_VALUE},
+      {"set a read-only text",
+       B_SET_PROPERTY,
+       {{"Text", nullptr}, {"View", "menMF"}},
+       B_REPLY,
+       B_NOT_ALLOWED,
+       "Large"},
+      {"unknown item",
+       B_EXECUTE_PROPERTY,
+       {{"Item", "Quit"}, {"View", "menMF"}},
+       B_MESSAGE_NOT_UNDERSTOOD,
+       B_NAME_NOT_FOUND},
+      {"execute a string view",
+       B_EXECUTE_PROPERTY,
+       {{"View", "rdate"}},
+       B_MESSAGE_NOT_UNDERSTOOD,
+       B_BAD_SCRIPT_SYNTAX},
   };
   for (const ErrorCase& c : cases) {
     BMessage reply;

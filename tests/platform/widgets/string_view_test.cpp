@@ -1,15 +1,16 @@
 #include <StringView.h>
 
-#include "WidgetScene.h"
-
 #include <functional>
+
+#include "WidgetScene.h"
 
 namespace {
 
 const BRect kFrame(10, 10, 209, 39);
 
 // The leftmost and rightmost columns with dark (text) pixels inside the frame; -1 when none.
-std::pair<int32, int32> InkColumns(const std::function<rgb_color(int32, int32)>& at) {
+std::pair<int32, int32> InkColumns(const std::function<rgb_color(int32, int32)>& at)
+{
   int32 first = -1;
   int32 last = -1;
   for (int32 x = int32(kFrame.left); x <= int32(kFrame.right); x++) {
@@ -32,7 +33,8 @@ struct AlignCase {
 
 class StringViewAlign : public WidgetScene, public ::testing::WithParamInterface<AlignCase> {};
 
-TEST_P(StringViewAlign, TextLiesWhereItsAlignmentSays) {
+TEST_P(StringViewAlign, TextLiesWhereItsAlignmentSays)
+{
   BStringView* view = Add(new BStringView(kFrame, "text", "12:45"));
   {
     WindowLock lock(fWindow);
@@ -62,13 +64,16 @@ TEST_P(StringViewAlign, TextLiesWhereItsAlignmentSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Alignments, StringViewAlign,
-  ::testing::Values(AlignCase{"left", B_ALIGN_LEFT}, AlignCase{"right", B_ALIGN_RIGHT},
-    AlignCase{"centre", B_ALIGN_CENTER}),
-  [](const ::testing::TestParamInfo<AlignCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(AlignCase{"left", B_ALIGN_LEFT}, AlignCase{"right", B_ALIGN_RIGHT},
+                                           AlignCase{"centre", B_ALIGN_CENTER}),
+                         [](const ::testing::TestParamInfo<AlignCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 class StringViewScene : public WidgetScene {};
 
-TEST_F(StringViewScene, SetTextRedrawsTheNewTextOnly) {
+TEST_F(StringViewScene, SetTextRedrawsTheNewTextOnly)
+{
   BStringView* view = Add(new BStringView(kFrame, "text", "a much longer text than the next"));
   {
     WindowLock lock(fWindow);

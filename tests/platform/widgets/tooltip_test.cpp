@@ -1,6 +1,5 @@
 #include <Screen.h>
 #include <View.h>
-
 #include <WidgetTesting.h>
 
 #include "WidgetScene.h"
@@ -13,8 +12,9 @@ const BRect kTipped(20, 20, 99, 59);
 const BRect kPlain(150, 20, 229, 59);
 
 class ToolTipScene : public WidgetScene {
-protected:
-  void SetUp() override {
+ protected:
+  void SetUp() override
+  {
     WidgetScene::SetUp();
     fTipped = Add(new BView(kTipped, "tipped", B_FOLLOW_NONE, B_WILL_DRAW));
     fPlain = Add(new BView(kPlain, "plain", B_FOLLOW_NONE, B_WILL_DRAW));
@@ -22,7 +22,8 @@ protected:
     fTipped->SetToolTip("Mon 3 May\nHoliday");
   }
 
-  void TearDown() override {
+  void TearDown() override
+  {
     testing_api::MouseLeave(fWindow);
     EXPECT_TRUE(WaitFor([] { return testing_api::ShownToolTip().empty(); }));
     WidgetScene::TearDown();
@@ -30,13 +31,14 @@ protected:
 
   bool TipShown() { return !testing_api::ShownToolTip().empty(); }
   bool TipHidden() { return testing_api::ShownToolTip().empty() && TipWindows() == 0; }
-  int TipWindows() {
+  int TipWindows()
+  {
     int count = 0;
-    for (const auto& info : testing_api::Windows())
-      count += info.title == "tool tip" && !info.hidden ? 1 : 0;
+    for (const auto& info : testing_api::Windows()) count += info.title == "tool tip" && !info.hidden ? 1 : 0;
     return count;
   }
-  void HoverTipped() {
+  void HoverTipped()
+  {
     ASSERT_EQ(testing_api::MouseMove(fWindow, BPoint(40, 30)), B_OK);
     ASSERT_EQ(testing_api::MouseMove(fWindow, BPoint(50, 40)), B_OK);
     ASSERT_TRUE(WaitFor([this] { return TipShown(); }));
@@ -46,7 +48,8 @@ protected:
   BView* fPlain = nullptr;
 };
 
-TEST_F(ToolTipScene, AHoverShowsTheTipInAPopupNearThePointer) {
+TEST_F(ToolTipScene, AHoverShowsTheTipInAPopupNearThePointer)
+{
   HoverTipped();
   EXPECT_EQ(testing_api::ShownToolTip(), "Mon 3 May\nHoliday");
   BRect frame = testing_api::ShownToolTipFrame();
@@ -68,25 +71,29 @@ TEST_F(ToolTipScene, AHoverShowsTheTipInAPopupNearThePointer) {
   }
 }
 
-TEST_F(ToolTipScene, TheTipHidesWhenThePointerMovesToAnotherView) {
+TEST_F(ToolTipScene, TheTipHidesWhenThePointerMovesToAnotherView)
+{
   HoverTipped();
   ASSERT_EQ(testing_api::MouseMove(fWindow, BPoint(160, 30)), B_OK);
   EXPECT_TRUE(WaitFor([this] { return TipHidden(); }));
 }
 
-TEST_F(ToolTipScene, TheTipHidesWhenThePointerLeavesTheWindow) {
+TEST_F(ToolTipScene, TheTipHidesWhenThePointerLeavesTheWindow)
+{
   HoverTipped();
   ASSERT_EQ(testing_api::MouseLeave(fWindow), B_OK);
   EXPECT_TRUE(WaitFor([this] { return TipHidden(); }));
 }
 
-TEST_F(ToolTipScene, AClickHidesTheTip) {
+TEST_F(ToolTipScene, AClickHidesTheTip)
+{
   HoverTipped();
   ASSERT_EQ(testing_api::Click(fWindow, BPoint(50, 40)), B_OK);
   EXPECT_TRUE(WaitFor([this] { return TipHidden(); }));
 }
 
-TEST_F(ToolTipScene, AChildWithoutATipShowsItsParentsTip) {
+TEST_F(ToolTipScene, AChildWithoutATipShowsItsParentsTip)
+{
   BView* child = new BView(BRect(5, 5, 30, 30), "child", B_FOLLOW_NONE, B_WILL_DRAW);
   {
     WindowLock lock(fWindow);
@@ -99,7 +106,8 @@ TEST_F(ToolTipScene, AChildWithoutATipShowsItsParentsTip) {
   EXPECT_EQ(testing_api::ShownToolTip(), "Mon 3 May\nHoliday");
 }
 
-TEST_F(ToolTipScene, ATipNearTheDesktopsCornerStaysOnTheDesktop) {
+TEST_F(ToolTipScene, ATipNearTheDesktopsCornerStaysOnTheDesktop)
+{
   BRect desktop = BScreen().Frame();
   BView* corner = new BView(BRect(290, 170, 319, 199), "corner", B_FOLLOW_NONE, B_WILL_DRAW);
   {
@@ -118,7 +126,8 @@ TEST_F(ToolTipScene, ATipNearTheDesktopsCornerStaysOnTheDesktop) {
   EXPECT_LE(frame.bottom, desktop.bottom);
 }
 
-TEST_F(ToolTipScene, ATipChangedToEmptyIsNotShown) {
+TEST_F(ToolTipScene, ATipChangedToEmptyIsNotShown)
+{
   {
     WindowLock lock(fWindow);
     fTipped->SetToolTip("");

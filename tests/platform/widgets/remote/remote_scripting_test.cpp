@@ -1,18 +1,19 @@
-#include "ProgramsFixture.h"
-
 #include <AppDefs.h>
 #include <Roster.h>
 
 #include <initializer_list>
 #include <utility>
 
+#include "ProgramsFixture.h"
+
 namespace {
 
 const char* kPeer = "application/x-vnd.calvoria-test-widgets";
 
 class RemoteScripting : public ProgramsTest {
-protected:
-  void SetUp() override {
+ protected:
+  void SetUp() override
+  {
     ProgramsTest::SetUp();
     pid_t pid = StartAt(HelperPath("widget_peer"), {kPeer}, {});
     ASSERT_GT(pid, 0);
@@ -28,7 +29,8 @@ protected:
 
   // A request to the peer application, specifiers from the property out to its window.
   BMessage Send(uint32 what, std::initializer_list<std::pair<const char*, const char*>> specifiers,
-    const BMessage* data = nullptr) {
+                const BMessage* data = nullptr)
+  {
     BMessage request(what);
     if (data)
       request = *data, request.what = what;
@@ -40,24 +42,27 @@ protected:
     return reply;
   }
 
-  std::string Text() {
+  std::string Text()
+  {
     return Send(B_GET_PROPERTY, {{"Text", nullptr}, {"View", "rdate"}}).GetString("result", "(none)");
   }
 };
 
-TEST_F(RemoteScripting, AnotherProgramReadsAViewsTextAndAButtonsState) {
+TEST_F(RemoteScripting, AnotherProgramReadsAViewsTextAndAButtonsState)
+{
   BMessage reply = Send(B_GET_PROPERTY, {{"Text", nullptr}, {"View", "rdate"}});
   EXPECT_EQ(reply.what, uint32(B_REPLY));
   EXPECT_EQ(reply.GetInt32("error", -1), B_OK);
   EXPECT_STREQ(reply.GetString("result", ""), "Mon 3 May 2027");
   EXPECT_TRUE(Send(B_GET_PROPERTY, {{"Enabled", nullptr}, {"View", "done"}}).GetBool("result", false));
-  EXPECT_STREQ(Send(B_GET_PROPERTY, {{"Label", nullptr}, {"View", "done"}}).GetString("result", ""),
-    "Done");
-  EXPECT_STREQ(Send(B_GET_PROPERTY, {{"Label", nullptr}, {"Item", "Size"}, {"View", "menMF"}})
-                 .GetString("result", ""), "Small");
+  EXPECT_STREQ(Send(B_GET_PROPERTY, {{"Label", nullptr}, {"View", "done"}}).GetString("result", ""), "Done");
+  EXPECT_STREQ(
+      Send(B_GET_PROPERTY, {{"Label", nullptr}, {"Item", "Size"}, {"View", "menMF"}}).GetString("result", ""),
+      "Small");
 }
 
-TEST_F(RemoteScripting, AnotherProgramInvokesAButtonAndAMenuItem) {
+TEST_F(RemoteScripting, AnotherProgramInvokesAButtonAndAMenuItem)
+{
   BMessage reply = Send(B_EXECUTE_PROPERTY, {{"View", "done"}});
   EXPECT_EQ(reply.GetInt32("error", -1), B_OK);
   EXPECT_TRUE(WaitFor([this] { return Text() == "done 1"; })) << Text();
@@ -69,21 +74,22 @@ TEST_F(RemoteScripting, AnotherProgramInvokesAButtonAndAMenuItem) {
   reply = Send(B_EXECUTE_PROPERTY, {{"Item", "Large"}, {"View", "menMF"}});
   EXPECT_TRUE(WaitFor([this] { return Text() == "larg 3"; })) << Text();
   EXPECT_FALSE(Send(B_GET_PROPERTY, {{"Marked", nullptr}, {"Item", "Small"}, {"View", "menMF"}})
-                 .GetBool("result", true));
+                   .GetBool("result", true));
 }
 
-TEST_F(RemoteScripting, ADisabledButtonIsNotInvokedAndSaysSo) {
+TEST_F(RemoteScripting, ADisabledButtonIsNotInvokedAndSaysSo)
+{
   BMessage off;
   off.AddBool("data", false);
-  EXPECT_EQ(Send(B_SET_PROPERTY, {{"Enabled", nullptr}, {"View", "done"}}, &off).GetInt32("error", -1),
-    B_OK);
+  EXPECT_EQ(Send(B_SET_PROPERTY, {{"Enabled", nullptr}, {"View", "done"}}, &off).GetInt32("error", -1), B_OK);
   EXPECT_EQ(Send(B_EXECUTE_PROPERTY, {{"View", "done"}}).GetInt32("error", -1), B_NOT_ALLOWED);
   // Something the window does handle, then the text: had the button fired, it would read "done 1".
   Send(B_EXECUTE_PROPERTY, {{"Item", "Expand View"}, {"View", "menMF"}});
   EXPECT_TRUE(WaitFor([this] { return Text() == "expd 1"; })) << Text();
 }
 
-TEST_F(RemoteScripting, ErrorsComeBackToTheAsker) {
+TEST_F(RemoteScripting, ErrorsComeBackToTheAsker)
+{
   BMessage reply = Send(B_GET_PROPERTY, {{"Text", nullptr}, {"View", "nowhere"}});
   EXPECT_EQ(reply.what, uint32(B_MESSAGE_NOT_UNDERSTOOD));
   EXPECT_EQ(reply.GetInt32("error", B_OK), B_NAME_NOT_FOUND);

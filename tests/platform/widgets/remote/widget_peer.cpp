@@ -21,8 +21,9 @@ namespace {
 enum { kDone = 'done', kExpand = 'expd', kSmall = 'smal', kLarge = 'larg' };
 
 class WidgetsWindow : public BWindow {
-public:
-  WidgetsWindow() : BWindow(BRect(40, 40, 339, 139), "widgets", B_TITLED_WINDOW, 0) {
+ public:
+  WidgetsWindow() : BWindow(BRect(40, 40, 339, 139), "widgets", B_TITLED_WINDOW, 0)
+  {
     fText = new BStringView(BRect(10, 10, 209, 29), "rdate", "Mon 3 May 2027");
     AddChild(fText);
     AddChild(new BButton(BRect(10, 40, 89, 64), "done", "Done", new BMessage(kDone)));
@@ -36,7 +37,8 @@ public:
     AddChild(new BMenuField(BRect(100, 40, 219, 64), "menMF", nullptr, menu));
   }
 
-  void MessageReceived(BMessage* message) override {
+  void MessageReceived(BMessage* message) override
+  {
     switch (message->what) {
       case kDone:
       case kExpand:
@@ -45,8 +47,7 @@ public:
         fCount++;
         uint32 code = message->what;
         BString text;
-        text << char(code >> 24) << char(code >> 16) << char(code >> 8) << char(code) << " "
-             << fCount;
+        text << char(code >> 24) << char(code >> 16) << char(code >> 8) << char(code) << " " << fCount;
         fText->SetText(text.String());
         return;
       }
@@ -55,20 +56,21 @@ public:
     }
   }
 
-private:
+ private:
   BStringView* fText;
   int32 fCount = 0;
 };
 
 class PeerApp : public BApplication {
-public:
+ public:
   explicit PeerApp(const char* signature) : BApplication(signature, B_MULTIPLE_LAUNCH, nullptr) {}
   void ReadyToRun() override { (new WidgetsWindow())->Show(); }
 };
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
   if (argc < 2) {
     fprintf(stderr, "usage: widget_peer SIGNATURE\n");
     return 2;
