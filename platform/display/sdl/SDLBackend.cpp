@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -54,6 +55,17 @@ struct ScreenWindow {
 bool is_popup(const WindowSpec& spec)
 {
   return spec.look == B_NO_BORDER_WINDOW_LOOK && spec.feel == B_FLOATING_ALL_WINDOW_FEEL;
+}
+
+// Only the screens the environment names: SDL would otherwise fall back to its offscreen driver
+// and the program would run where nobody sees it. SDL_VIDEODRIVER, when given, still decides.
+const char* screen_drivers()
+{
+  bool x11 = getenv("DISPLAY") != nullptr && getenv("DISPLAY")[0] != '\0';
+  bool wayland = getenv("WAYLAND_DISPLAY") != nullptr && getenv("WAYLAND_DISPLAY")[0] != '\0';
+  if (x11 == wayland)
+    return "x11,wayland";
+  return x11 ? "x11" : "wayland";
 }
 
 void post_activation(int32 id, bool active)
@@ -195,6 +207,7 @@ void SDLDisplayBackend::Run(std::promise<std::string>* started)
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, screen_drivers(), SDL_HINT_DEFAULT);
   filter_x11_errors_of_gone_windows();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     started->set_value(SDL_GetError());
