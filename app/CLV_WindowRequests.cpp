@@ -55,6 +55,14 @@ void CLV_Window::TakeRequest(BMessage* request)
   fRequester = request->ReturnAddress();
 }
 
+bool CLV_Window::QuitRequested()
+{
+  // Whoever asked must not wait for an answer from a program that has gone.
+  if (fRequester != fSelf)
+    SendDateTimeMessage(kAnswerCancel);
+  return true;
+}
+
 void CLV_Window::ResetMDateView(BMessage* request)
 {
   printf(" RMDV beg\n");

@@ -92,6 +92,8 @@ void TDView::MessageReceived(BMessage* message)
         fHour->SetRange(fAmMode ? 1 : 0, fAmMode ? 12 : 23);
       break;
     case kMsgQuitMode:
+      AnswerKey(message->GetInt32("_QuitMod", -1));
+      break;
     case kMsgTick:
     case B_MODIFIERS_CHANGED:
     case B_MOUSE_WHEEL_CHANGED:
@@ -108,6 +110,14 @@ void TDView::MessageReceived(BMessage* message)
       break;
     }
   }
+}
+
+void TDView::AnswerKey(int32 quitMode)
+{
+  BButton* button = quitMode == 1 ? fDoneButton : quitMode == 0 ? fCancelButton : nullptr;
+  // The buttons are on exactly while a request waits (HasTarget).
+  if (button != nullptr && button->IsEnabled())
+    button->Invoke();
 }
 
 void TDView::SetFocusOn(BMessage* message, int32 fieldNo)

@@ -34,6 +34,10 @@ class TDView : public BView {
   // Switches between 24-hour and AM/PM mode; the chosen time of day is kept.
   virtual void SetAmTimeMode(bool amMode);
 
+  // Enter (1) or Escape (0), from a field or with none focused: while a request waits, what a
+  // click on "OK" or "Cancel" does; without one the keys do nothing.
+  void AnswerKey(int32 quitMode);
+
   BString fDateText;
   BString fTag;
   int32 fOrder;

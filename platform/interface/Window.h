@@ -205,4 +205,5 @@ class BWindow : public BLooper {
   float fMinWidth = 0, fMaxWidth = 32768, fMinHeight = 0, fMaxHeight = 32768;
   int32 fDisplayID = -1;
   std::vector<Shortcut*> fShortcuts;
+  std::vector<int32> fMenuKeys;  // keys pressed while a menu was open: their releases are the menu's
 };
