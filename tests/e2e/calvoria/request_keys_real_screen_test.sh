@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The keyboard and the window's close while another program waits for a date, on a real X
 # screen (Xvfb) and a session bus of its own: with a request pending, real Down and Enter keys
-# answer it with the edited date, Escape cancels it, an open menu keeps Down and Escape to itself
-# (the day and the request stay), and closing the window by its close control sends the cancel before
-# Calvoria ends.
+# answer it with the edited date, Escape cancels it, an open menu keeps Down and Escape to
+# itself (the day and the request stay), and closing the window by its close control sends the
+# cancel before Calvoria ends.
 # usage: request_keys_real_screen_test.sh CALVORIA DESK_CLIENT CLOSE_WINDOW
 set -uo pipefail
 usage="usage: request_keys_real_screen_test.sh CALVORIA DESK_CLIENT CLOSE_WINDOW"
