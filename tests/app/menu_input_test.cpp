@@ -5,27 +5,6 @@
 
 #include "AppTestKit.h"
 
-namespace {
-
-// The popup window of an open menu (a borderless window that is shown); null when none is open.
-BWindow* OpenMenuWindow()
-{
-  BWindow* found = nullptr;
-  WaitFor(
-      [&found] {
-        BPrivate::testing::WaitAllIdle();
-        for (const BPrivate::testing::WindowInfo& info : BPrivate::testing::Windows()) {
-          if (!info.hidden && info.look == B_NO_BORDER_WINDOW_LOOK)
-            found = info.window;
-        }
-        return found != nullptr;
-      },
-      3000);
-  return found;
-}
-
-}  // namespace
-
 TEST_F(CalvoriaTest, ClicksOnTheMenuFieldAndOnAnItemChooseIt)
 {
   Start();

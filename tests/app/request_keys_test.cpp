@@ -12,23 +12,6 @@ namespace {
 
 constexpr uint32 kMarker = 'mark';
 
-// The popup window of an open menu, null when none opened.
-BWindow* OpenMenuWindow()
-{
-  BWindow* found = nullptr;
-  WaitFor(
-      [&found] {
-        BPrivate::testing::WaitAllIdle();
-        for (const BPrivate::testing::WindowInfo& info : BPrivate::testing::Windows()) {
-          if (!info.hidden && info.look == B_NO_BORDER_WINDOW_LOOK)
-            found = info.window;
-        }
-        return found != nullptr;
-      },
-      3000);
-  return found;
-}
-
 }  // namespace
 
 class RequestKeysTest : public CalvoriaTest {
