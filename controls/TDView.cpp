@@ -114,8 +114,9 @@ void TDView::MessageReceived(BMessage* message)
 
 void TDView::AnswerKey(int32 quitMode)
 {
+  if (!fHasTarget)
+    return;
   BButton* button = quitMode == 1 ? fDoneButton : quitMode == 0 ? fCancelButton : nullptr;
-  // The buttons are on exactly while a request waits (HasTarget).
   if (button != nullptr && button->IsEnabled())
     button->Invoke();
 }
@@ -168,6 +169,7 @@ void TDView::SetDTValues(int32 year, int32 month, int32 day, int32 hour, int32 m
 
 void TDView::HasTarget(bool hasTarget)
 {
+  fHasTarget = hasTarget;
   if (fDoneButton == nullptr)
     return;
   BWindow* window = Window();

@@ -69,6 +69,7 @@ class TDView : public BView {
   void SwitchTo24Hours();
 
   bool fAmPmShown = false;  // the AM/PM field and the time end beside it are laid out
+  bool fHasTarget = false;  // HasTarget's last word: a request waits
   float fPieceTop = 0;
   float fPieceBottom = 0;
 };

@@ -82,6 +82,7 @@ const char kTab[] = {char(B_TAB), 0};
 const char kLeft[] = {char(B_LEFT_ARROW), 0};
 const char kEnter[] = {char(B_ENTER), 0};
 const char kPageUp[] = {char(B_PAGE_UP), 0};
+const char kEscape[] = {char(B_ESCAPE), 0};
 
 TEST_F(PanelTest, DefaultLayoutSitsAtTheListedPositions)
 {
@@ -517,6 +518,38 @@ TEST_F(PanelTest, EnterInAFieldIsIgnoredAndPageUpReachesTheWindow)
   ASSERT_EQ(fWindow->fLog.Count(kMsgMenu), 1);
   EXPECT_EQ(fWindow->fLog.Last(kMsgMenu).GetInt32("m_id", 0), 1);
   EXPECT_NE(out.find("TDView MR  'MENU'\n"), std::string::npos) << out;
+}
+
+// While a request waits, Enter and Escape in a field are a click on "OK" and on "Cancel": the
+// window gets the buttons' own messages. Once it no longer waits, the keys are ignored again.
+TEST_F(PanelTest, EnterAndEscapeAnswerThroughTheButtonsWhileARequestWaits)
+{
+  TDView* panel = MakePanel("2024/03/05 10:30");
+  {
+    WindowLock lock(fWindow);
+    panel->HasTarget(true);
+  }
+  Key(kEnter);
+  ASSERT_EQ(fWindow->fLog.Count(kMsgQuitMode), 1);
+  BMessage answer = fWindow->fLog.Last(kMsgQuitMode);
+  EXPECT_EQ(answer.GetInt32("_QuitMod", 9), 1);
+  void* source = nullptr;
+  EXPECT_EQ(answer.FindPointer("source", &source), B_OK);
+  EXPECT_EQ(source, panel->fDoneButton) << "Enter is the \"done\" button's invocation";
+  Key(kEscape);
+  ASSERT_EQ(fWindow->fLog.Count(kMsgQuitMode), 2);
+  answer = fWindow->fLog.Last(kMsgQuitMode);
+  EXPECT_EQ(answer.GetInt32("_QuitMod", 9), 0);
+  EXPECT_EQ(answer.FindPointer("source", &source), B_OK);
+  EXPECT_EQ(source, panel->fCancelButton);
+  {
+    WindowLock lock(fWindow);
+    panel->HasTarget(false);
+    fWindow->fLog.Clear();
+  }
+  Key(kEnter);
+  Key(kEscape);
+  EXPECT_EQ(fWindow->fLog.Count(kMsgQuitMode), 0);
 }
 
 TEST_F(PanelTest, ValueReportsReachTheWindow)
