@@ -42,6 +42,22 @@ bool translate_key(const SDL_Keysym& keysym, TranslatedKey* out)
   return false;
 }
 
+void KeyTextPairing::KeyDown(SDL_Scancode code, bool translated)
+{
+  fCode = code;
+  fTranslated = translated;
+}
+
+bool KeyTextPairing::TakeText(SDL_Scancode* code)
+{
+  bool repeatsPress = fTranslated;
+  *code = fTranslated ? SDL_SCANCODE_UNKNOWN : fCode;
+  // One press brings at most one text; later text (an input method's) is text of no key.
+  fCode = SDL_SCANCODE_UNKNOWN;
+  fTranslated = false;
+  return !repeatsPress;
+}
+
 bool is_modifier_key(SDL_Keycode sym)
 {
   switch (sym) {
