@@ -1,44 +1,9 @@
 #include "MarkupEscape.h"
 
 #include <SupportDefs.h>
+#include <Utf8Text.h>
 
 #include <cstring>
-
-namespace {
-
-// The length of the UTF-8 sequence starting at text[i], or 0 when the bytes there are no
-// valid sequence.
-size_t Utf8SequenceLength(const unsigned char* text, size_t length, size_t i)
-{
-  unsigned char lead = text[i];
-  size_t count;
-  uint32 minimum;
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    count = 2;
-    minimum = 0x80;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    count = 3;
-    minimum = 0x800;
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    count = 4;
-    minimum = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + count > length)
-    return 0;
-  uint32 point = lead & (0x3f >> (count - 1));
-  for (size_t k = 1; k < count; k++) {
-    if ((text[i + k] & 0xc0) != 0x80)
-      return 0;
-    point = (point << 6) | (text[i + k] & 0x3f);
-  }
-  if (point < minimum || point > 0x10ffff || (point >= 0xd800 && point <= 0xdfff))
-    return 0;
-  return count;
-}
-
-}  // namespace
 
 std::string EscapeMarkup(const char* text)
 {
