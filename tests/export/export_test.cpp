@@ -211,8 +211,24 @@ TEST_F(Export, OtherLayoutWritesPicturesButNoPage)
   EXPECT_FALSE(Exists(Folder() + "/MON201005.htm"));
   EXPECT_FALSE(Exists(Folder() + "/YCAL2010.htm"));
   EXPECT_FALSE(Exists(Folder() + "/CAL2010.htm"));
-  usleep(100000);
-  EXPECT_FALSE(Exists(fOpened));
+}
+
+// Without any xdg-open on the path a start of the file manager fails at once with a line on
+// standard error, so that "nothing was opened" needs no waiting.
+TEST_F(Export, OnlyALayoutWithAPageOpensTheFileManager)
+{
+  std::string stand_in = fHome.Path() + "/bin/xdg-open";
+  ASSERT_EQ(unlink(stand_in.c_str()), 0);
+  setenv("PATH", (fHome.Path() + "/bin").c_str(), 1);
+  const std::string failedStart = "cannot start xdg-open";
+  testing::internal::CaptureStderr();
+  Run(2010, 5, 4);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find(failedStart), std::string::npos) << err;
+  testing::internal::CaptureStderr();
+  Run(2010, 5, kMonthPage);
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find(failedStart), std::string::npos) << err;
 }
 
 TEST_F(Export, UnwritableFolderFallsBackToTheRuntimeFolder)
