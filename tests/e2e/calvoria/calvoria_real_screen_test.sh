@@ -6,8 +6,9 @@
 # answer or the cancel, "Broadcast" reaches AskAlmer; closing the window (its close control, as
 # a window manager sends it) ends the program and leaves the settings in the file's attributes;
 # a restart finds the window where it was, a second start leaves one instance, and "Quit" and its
-# shortcut end the program too, and Ctrl+1 in the compact view asks once to expand it. Screenshots of the compact, expanded, three-month, clock and
-# request views are kept in OUTPUT_DIR for a look.
+# shortcut end the program too; one Ctrl+1 in the compact view asks once to expand it.
+# Screenshots of the compact, expanded, three-month, clock and request views are kept in
+# OUTPUT_DIR for a look.
 # usage: calvoria_real_screen_test.sh CALVORIA ASKALMER DESK_CLIENT CLOSE_WINDOW OUTPUT_DIR
 set -uo pipefail
 usage="usage: calvoria_real_screen_test.sh CALVORIA ASKALMER DESK_CLIENT CLOSE_WINDOW OUTPUT_DIR"
