@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+namespace {
+
+// The length of the valid UTF-8 sequence at text[i], 0 when the bytes there are none.
 size_t Utf8SequenceLength(const unsigned char* text, size_t length, size_t i)
 {
   unsigned char lead = text[i];
@@ -33,6 +36,8 @@ size_t Utf8SequenceLength(const unsigned char* text, size_t length, size_t i)
     return 0;
   return count;
 }
+
+}  // namespace
 
 std::string ValidUtf8(const char* text, size_t length)
 {

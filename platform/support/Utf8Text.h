@@ -10,6 +10,3 @@
 // measuring and the exported pages all take their text through here.
 std::string ValidUtf8(const char* text, size_t length);
 std::string ValidUtf8(const char* text);
-
-// The length of the valid UTF-8 sequence at text[i], 0 when the bytes there are none.
-size_t Utf8SequenceLength(const unsigned char* text, size_t length, size_t i);
