@@ -335,6 +335,20 @@ TEST_F(ExpandedCalvoria, RequestWhileTheClockIsShownReturnsToTheMonth)
   EXPECT_EQ(MonthShown("tMon"), std::make_pair(6, 2023));
 }
 
+// Started without a request, expanded with three months.
+class ThreeMonthCalvoria : public CalvoriaTest {
+ protected:
+  void StartThreeMonths()
+  {
+    StoreSettings([](Prefs* prefs) {
+      prefs->show_expand = true;
+      prefs->triple_preview = true;
+      prefs->m_win_rect = BRect(130, 130, 650, 370);
+    });
+    Start();
+  }
+};
+
 // Whatever the user did in the window before, a request brings all three months to the
 // requested one: the month before, the requested month with its day selected, the month after.
 struct RequestMonthsCase {
@@ -345,17 +359,12 @@ struct RequestMonthsCase {
   std::pair<int32, int32> previous, requested, next;  // month, year
 };
 
-class RequestMonths : public CalvoriaTest, public ::testing::WithParamInterface<RequestMonthsCase> {};
+class RequestMonths : public ThreeMonthCalvoria, public ::testing::WithParamInterface<RequestMonthsCase> {};
 
 TEST_P(RequestMonths, FollowThePresetWhateverCameBefore)
 {
   const RequestMonthsCase& c = GetParam();
-  StoreSettings([](Prefs* prefs) {
-    prefs->show_expand = true;
-    prefs->triple_preview = true;
-    prefs->m_win_rect = BRect(130, 130, 650, 370);
-  });
-  Start();
+  StartThreeMonths();
   ShownDate before = Shown();
   std::string touch = c.touch;
   if (touch == "dayField") {
@@ -435,7 +444,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The first secondary click on a marked day shows its memo, also when the click's focus request
 // makes the window rebuild every cell (after the start, and after a time field had the focus).
-class FirstMemoClick : public CalvoriaTest, public ::testing::WithParamInterface<const char*> {};
+class FirstMemoClick : public ThreeMonthCalvoria, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(FirstMemoClick, ShowsTheMemo)
 {
@@ -447,12 +456,7 @@ TEST_P(FirstMemoClick, ShowsTheMemo)
   char line[80];
   snprintf(line, sizeof(line), "[HD][%04d/%02d/14][Dentist at nine][user]\n", int(year), int(month));
   WriteMarkDays(line);
-  StoreSettings([](Prefs* prefs) {
-    prefs->show_expand = true;
-    prefs->triple_preview = true;
-    prefs->m_win_rect = BRect(130, 130, 650, 370);
-  });
-  Start();
+  StartThreeMonths();
   if (std::string(GetParam()) == "AfterTheHourField")
     ClickField("hour");
 
