@@ -769,11 +769,11 @@ void SDLDisplayBackend::HandleKey(int32 id, ScreenWindow& window, const SDL_Keyb
   }
   TranslatedKey key;
   if (!translate_key(event.keysym, &key)) {
-    fKeyText.KeyDown(code, false);  // the text input that follows carries the character
+    fKeyText.KeyDown(code, std::string());  // the text input that follows carries the character
     Display::Get().SetModifiers(mods);
     return;
   }
-  fKeyText.KeyDown(code, true);
+  fKeyText.KeyDown(code, key.bytes);
   window.pressed[code] = key.bytes;
   Display::Get().PostEvent(id, make_key_message(B_KEY_DOWN, key.bytes.c_str(), key.key, mods));
 }
@@ -781,7 +781,7 @@ void SDLDisplayBackend::HandleKey(int32 id, ScreenWindow& window, const SDL_Keyb
 void SDLDisplayBackend::HandleText(int32 id, ScreenWindow& window, const SDL_TextInputEvent& event)
 {
   SDL_Scancode code = SDL_SCANCODE_UNKNOWN;
-  if (!fKeyText.TakeText(&code))
+  if (!fKeyText.TakeText(event.text, &code))
     return;
   uint32 mods = be_modifiers(uint16(SDL_GetModState()));
   if (code != SDL_SCANCODE_UNKNOWN)

@@ -2,6 +2,9 @@
 
 #include <InterfaceDefs.h>
 
+#include <cctype>
+#include <cstring>
+
 namespace {
 
 struct KeyByte {
@@ -42,19 +45,21 @@ bool translate_key(const SDL_Keysym& keysym, TranslatedKey* out)
   return false;
 }
 
-void KeyTextPairing::KeyDown(SDL_Scancode code, bool translated)
+void KeyTextPairing::KeyDown(SDL_Scancode code, const std::string& translatedBytes)
 {
   fCode = code;
-  fTranslated = translated;
+  fTranslated = translatedBytes;
 }
 
-bool KeyTextPairing::TakeText(SDL_Scancode* code)
+bool KeyTextPairing::TakeText(const char* text, SDL_Scancode* code)
 {
-  bool repeatsPress = fTranslated;
-  *code = fTranslated ? SDL_SCANCODE_UNKNOWN : fCode;
+  // A chord's key stands for its unshifted character; the text may come in either case.
+  bool repeatsPress = fTranslated.size() == 1 && text != nullptr && strlen(text) == 1 &&
+                      tolower(uchar(text[0])) == tolower(uchar(fTranslated[0]));
+  *code = fTranslated.empty() ? fCode : SDL_SCANCODE_UNKNOWN;
   // One press brings at most one text; later text (an input method's) is text of no key.
   fCode = SDL_SCANCODE_UNKNOWN;
-  fTranslated = false;
+  fTranslated.clear();
   return !repeatsPress;
 }
 

@@ -22,15 +22,16 @@ bool translate_key(const SDL_Keysym& keysym, TranslatedKey* out);
 // text "1"), and that text must not become a second message for the same press.
 class KeyTextPairing {
  public:
-  // A key press: translated (its message is sent) or left to the text that follows.
-  void KeyDown(SDL_Scancode code, bool translated);
-  // Text input: false when it repeats a translated press; else the press it belongs to
-  // (SDL_SCANCODE_UNKNOWN for text of no key, as an input method sends it).
-  bool TakeText(SDL_Scancode* code);
+  // A key press: translated (its message is sent with these bytes) or, with no bytes, left to
+  // the text that follows.
+  void KeyDown(SDL_Scancode code, const std::string& translatedBytes);
+  // Text input: false when it repeats a translated press (the same character); else the press
+  // it belongs to (SDL_SCANCODE_UNKNOWN for text of no key, as an input method sends it).
+  bool TakeText(const char* text, SDL_Scancode* code);
 
  private:
   SDL_Scancode fCode = SDL_SCANCODE_UNKNOWN;
-  bool fTranslated = false;
+  std::string fTranslated;
 };
 
 // Shift, Ctrl, Alt, Super and the locks only change the modifiers; they send no key message.

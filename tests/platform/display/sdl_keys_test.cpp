@@ -79,23 +79,26 @@ TEST(SDLModifiers, CtrlIsTheCommandKeyAndSidesAreKept)
 struct Press {
   SDL_Keycode sym;  // SDLK_UNKNOWN: text input
   uint16 mod;
+  const char* text = nullptr;  // of a text input: by default the character of the key before
 };
 
 std::vector<int32> KeyDownMessages(const std::vector<Press>& events)
 {
   KeyTextPairing pairing;
   std::vector<int32> messages;
+  std::string lastCharacter = "?";
   for (const Press& event : events) {
     if (event.sym == SDLK_UNKNOWN) {
       SDL_Scancode code;
-      if (pairing.TakeText(&code))
+      if (pairing.TakeText(event.text != nullptr ? event.text : lastCharacter.c_str(), &code))
         messages.push_back(int32(code));
       continue;
     }
+    lastCharacter = std::string(1, char(event.sym));
     TranslatedKey out;
     SDL_Keysym key = keysym(event.sym, event.mod);
     bool translated = translate_key(key, &out);
-    pairing.KeyDown(key.scancode, translated);
+    pairing.KeyDown(key.scancode, translated ? out.bytes : std::string());
     if (translated)
       messages.push_back(out.key);
   }
@@ -134,7 +137,14 @@ INSTANTIATE_TEST_SUITE_P(
         PairingCase{"chord_then_plain_letter",
                     {{SDLK_1, KMOD_LCTRL}, {kText, KMOD_LCTRL}, {SDLK_b, 0}, {kText, 0}},
                     {SDLK_1, SDLK_b}},
-        PairingCase{"text_of_no_key", {{kText, 0}}, {SDLK_UNKNOWN}},
+        PairingCase{"text_of_no_key", {{kText, 0, "x"}}, {SDLK_UNKNOWN}},
+        // AltGr read as right Alt: the chord's key and the other character its text brings.
+        PairingCase{"other_character_after_a_chord",
+                    {{SDLK_q, KMOD_RALT}, {kText, KMOD_RALT, "@"}},
+                    {SDLK_q, SDLK_UNKNOWN}},
+        PairingCase{"shifted_text_of_a_chord",
+                    {{SDLK_a, KMOD_LCTRL | KMOD_LSHIFT}, {kText, KMOD_LCTRL, "A"}},
+                    {SDLK_a}},
         PairingCase{"second_text_of_one_key_is_keyless",
                     {{SDLK_a, 0}, {kText, 0}, {kText, 0}},
                     {SDLK_a, SDLK_UNKNOWN}}),
