@@ -68,6 +68,8 @@ class CLV_Window : public BWindow {
   void LabelCountItems();
   void ResizeToMode();
   void ApplyClockMode(int32 focusType);
+  // The month views around the panel's month, whether or not the clock stands in the middle.
+  void ShowPanelMonths();
   void TakeRequest(BMessage* request);
   void AnswerKey(BMessage* key);
   void ToggleMarkDays(uint32 code);

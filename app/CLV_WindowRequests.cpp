@@ -140,6 +140,10 @@ void CLV_Window::ResetMDateView(BMessage* request)
     if (!fClock->IsHidden())
       fClock->Draw(Bounds());
   }
+  // The new panel is the one source of truth: whatever the months showed before (a picked
+  // day, a stepped year, a focus that changed nothing), they move to the panel's month now.
+  if (fPrefs != nullptr && fPrefs->show_expand)
+    ShowPanelMonths();
   Unlock();
   printf(" RMDV end\n");
 }

@@ -64,6 +64,9 @@ class TDView : public BView {
   void AddPieces();
   TDStringView* AddPiece(const struct PieceSpan& span, const char* name, const char* text, int32 fieldNo);
   void FollowMonth();
+  // A focus move ("_step" 1 forwards, -1 backwards) passes over hidden fields; 0 goes nowhere else.
+  int32 ShownFieldFrom(int32 fieldNo, int32 step);
+  TDStringView* FieldOf(int32 fieldNo) const;
   void ToWindow(BMessage* message);
   void SwitchToAmPm();
   void SwitchTo24Hours();

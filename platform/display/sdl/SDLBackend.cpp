@@ -171,7 +171,7 @@ class SDLDisplayBackend : public Backend {
   // Display thread only.
   std::map<int32, ScreenWindow> fWindows;
   std::map<Uint32, int32> fIDs;
-  SDL_Scancode fTextScancode = SDL_SCANCODE_UNKNOWN;
+  KeyTextPairing fKeyText;
   std::vector<int32> fLostFocus;  // deactivations of this batch of events, not yet posted
   int32 fFocusOwner = -1;         // the last ordinary window that had the keyboard
 };
@@ -782,20 +782,24 @@ void SDLDisplayBackend::HandleKey(int32 id, ScreenWindow& window, const SDL_Keyb
   }
   TranslatedKey key;
   if (!translate_key(event.keysym, &key)) {
-    fTextScancode = code;  // the text input that follows carries the character
+    fKeyText.KeyDown(code, std::string());  // the text input that follows carries the character
     Display::Get().SetModifiers(mods);
     return;
   }
+  fKeyText.KeyDown(code, key.bytes);
   window.pressed[code] = key.bytes;
   Display::Get().PostEvent(id, make_key_message(B_KEY_DOWN, key.bytes.c_str(), key.key, mods));
 }
 
 void SDLDisplayBackend::HandleText(int32 id, ScreenWindow& window, const SDL_TextInputEvent& event)
 {
+  SDL_Scancode code = SDL_SCANCODE_UNKNOWN;
+  if (!fKeyText.TakeText(event.text, &code))
+    return;
   uint32 mods = be_modifiers(uint16(SDL_GetModState()));
-  if (fTextScancode != SDL_SCANCODE_UNKNOWN)
-    window.pressed[fTextScancode] = event.text;
-  Display::Get().PostEvent(id, make_key_message(B_KEY_DOWN, event.text, int32(fTextScancode), mods));
+  if (code != SDL_SCANCODE_UNKNOWN)
+    window.pressed[code] = event.text;
+  Display::Get().PostEvent(id, make_key_message(B_KEY_DOWN, event.text, int32(code), mods));
 }
 
 }  // namespace
