@@ -85,3 +85,23 @@ std::string EscapeMarkup(const char* text)
   }
   return out;
 }
+
+std::string ValidUtf8(const char* text)
+{
+  if (text == nullptr)
+    return std::string();
+  std::string out;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+  size_t length = strlen(text);
+  for (size_t i = 0; i < length;) {
+    size_t count = bytes[i] < 0x80 ? 1 : Utf8SequenceLength(bytes, length, i);
+    if (count == 0) {
+      out += "\xef\xbf\xbd";
+      i++;
+    } else {
+      out.append(text + i, count);
+      i += count;
+    }
+  }
+  return out;
+}

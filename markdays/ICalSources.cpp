@@ -1,0 +1,154 @@
+#include "ICalSources.h"
+
+#include <CalendarFileRead.h>
+#include <CalendarFolders.h>
+#include <MarkDay.h>
+#include <PathMapping.h>
+#include <STMarkups.h>
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool IsCalendarName(const char* name)
+{
+  size_t length = strlen(name);
+  // Dot files are editors' locks and writers' temporary copies.
+  return name[0] != '.' && length > 4 && strcasecmp(name + length - 4, ".ics") == 0;
+}
+
+void AddRecord(STMarkups* marks, const char* date, const std::string& name, int32* added)
+{
+  MarkDay* record = new MarkDay();
+  record->NewName(name.c_str());
+  record->NewDate(date);
+  record->SetCode('evnt');
+  record->SetActive(false);
+  if (marks->AddMarkDay(record))
+    (*added)++;
+  else
+    delete record;
+}
+
+}  // namespace
+
+void ICalSources::Refresh()
+{
+  fFolders.clear();
+  fFolders.push_back(platform::MapPath("/boot/home/events"));
+  for (const std::string& folder : ReadCalendarList()) fFolders.push_back(folder);
+
+  std::map<std::string, File> kept;
+  fHasSources = false;
+  for (const std::string& folder : fFolders) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+      continue;
+    fHasSources = true;
+    while (struct dirent* entry = readdir(dir)) {
+      if (!IsCalendarName(entry->d_name))
+        continue;
+      std::string path = folder + "/" + entry->d_name;
+      struct stat info;
+      if (kept.count(path) != 0 || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        continue;
+      Version version = {info.st_dev, info.st_ino, info.st_size,
+                         static_cast<int64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                         static_cast<int64>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
+      File file;
+      auto old = fFiles.find(path);
+      if (old != fFiles.end())
+        file = std::move(old->second);
+      if (old == fFiles.end() || !(file.read == version))
+        ReadFile(path, version, &file);
+      kept.emplace(path, std::move(file));
+    }
+    closedir(dir);
+  }
+  // Files gone (and the files of a folder gone) take their appointments with them.
+  fFiles = std::move(kept);
+}
+
+void ICalSources::ReadFile(const std::string& path, const Version& version, File* file)
+{
+  file->read = version;
+  std::string text;
+  std::string reason;
+  ICalError error;
+  std::unique_ptr<ICalCalendar> calendar;
+  if (!ReadCalendarFile(path, kMaxFileSize, &text, &reason))
+    error.reason = reason;
+  else
+    calendar = ICalCalendar::Parse(text, &error);
+  if (calendar == nullptr) {
+    fprintf(stderr, "Calvoria: %s:%d: %s; its last good appointments stay shown\n", path.c_str(), error.line,
+            error.reason.c_str());
+    return;
+  }
+  file->calendar = std::move(calendar);
+  file->expandedYear = 0;
+  file->occurrences.clear();
+}
+
+int32 ICalSources::AddRecords(STMarkups* marks, int32 year)
+{
+  int32 added = 0;
+  if (marks == nullptr)
+    return 0;
+  const int32 firstKey = (year - 1) * 10000 + 101;
+  const int32 endKey = (year + 2) * 10000 + 101;
+  for (auto& [path, file] : fFiles) {
+    if (file.calendar == nullptr)
+      continue;
+    if (file.expandedYear != year) {
+      file.occurrences = file.calendar->Occurrences(year - 1, year + 1);
+      file.expandedYear = year;
+    }
+    for (const ICalOccurrence& occurrence : file.occurrences) {
+      char date[40];
+      if (!occurrence.allDay) {
+        struct tm local;
+        if (localtime_r(&occurrence.start, &local) == nullptr)
+          continue;
+        char clock[16];
+        strftime(clock, sizeof(clock), "%H:%M ", &local);
+        strftime(date, sizeof(date), "%Y/%m/%d", &local);
+        AddRecord(marks, date, std::string(" ") + clock + occurrence.summary, &added);
+        continue;
+      }
+      // Every day of an all-day span that lies in the shown years.
+      struct tm day = {};
+      day.tm_year = occurrence.year - 1900;
+      day.tm_mon = occurrence.month - 1;
+      day.tm_mday = occurrence.day;
+      day.tm_hour = 12;
+      time_t noon = timegm(&day);
+      std::string name = " " + occurrence.summary;
+      for (int32 i = 0; i < occurrence.days; i++, noon += 86400) {
+        struct tm shown;
+        gmtime_r(&noon, &shown);
+        int32 key = (shown.tm_year + 1900) * 10000 + (shown.tm_mon + 1) * 100 + shown.tm_mday;
+        if (key < firstKey)
+          continue;
+        if (key >= endKey)
+          break;
+        snprintf(date, sizeof(date), "%04d/%02d/%02d", shown.tm_year + 1900, shown.tm_mon + 1, shown.tm_mday);
+        AddRecord(marks, date, name, &added);
+      }
+    }
+  }
+  return added;
+}
+
+int32 ICalSources::CountSeries() const
+{
+  int32 count = 0;
+  for (const auto& [path, file] : fFiles) {
+    if (file.calendar != nullptr)
+      count += file.calendar->CountSeries();
+  }
+  return count;
+}
