@@ -59,6 +59,9 @@ void CLV_Window::UpdateMonViews()
     return;
   }
 
+  // The cells learn their marks when they are made: the calendars' occurrences must cover
+  // the year first.
+  ExpandAppointmentsFor(year);
   if (fThisMonth != nullptr) {
     fThisMonth->month = month;
     fThisMonth->year = year;
