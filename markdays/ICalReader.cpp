@@ -94,8 +94,9 @@ bool SameInstance(const Moment& a, const Moment& b)
 
 bool HasTime(const icaltimetype& time)
 {
-  return !icaltime_is_null_time(time) && icaltime_is_valid_time(time) && time.year >= 1 &&
-         time.year <= 9999 && time.month >= 1 && time.month <= 12 && time.day >= 1 && time.day <= 31;
+  // libical calls years after 3000 invalid; a calendar may still hold them.
+  return !icaltime_is_null_time(time) && time.year >= 1 && time.year <= 9999 && time.month >= 1 &&
+         time.month <= 12 && time.day >= 1 && time.day <= 31;
 }
 
 bool Cancelled(icalcomponent* event)
@@ -250,9 +251,10 @@ class Expansion {
       moment.time.zone = nullptr;
       if (next.is_date ? DateKeyOf(next) >= fEndKey : MomentOf(moment) >= fEnd)
         break;
+      if (SameInstance(moment, start))
+        continue;
       (*budget)--;
-      if (!SameInstance(moment, start))
-        instances->push_back({moment, master});
+      instances->push_back({moment, master});
     }
     icalrecur_iterator_free(iterator);
   }
@@ -343,8 +345,7 @@ class LineFeeder {
     if (ok && roots->empty())
       ok =
           Fail(error, fFirstErrorLine != 0 ? fFirstErrorLine : std::max(line, 1), "no VCALENDAR in the file");
-    if (icalcomponent* rest = icalparser_clean(parser))
-      icalcomponent_free(rest);
+    // What is left half read belongs to the parser and goes with it.
     icalparser_free(parser);
     return ok;
   }
