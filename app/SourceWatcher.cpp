@@ -75,14 +75,10 @@ void SourceWatcher::Watch(const std::vector<std::string>& paths)
 {
   if (fInotify < 0)
     return;
-  {
-    std::lock_guard<std::mutex> guard(fLock);
-    fPaths = paths;
-    fPathsChanged = true;
-  }
-  uint64_t one = 1;
-  if (write(fWake, &one, sizeof(one)) < 0)
-    perror("SourceWatcher");
+  // Watched before returning: a change made after this call is seen.
+  std::lock_guard<std::mutex> guard(fLock);
+  fPaths = paths;
+  Rewatch();
 }
 
 void SourceWatcher::AddInterest(const std::string& folder, const std::string& name,
@@ -100,11 +96,7 @@ void SourceWatcher::AddInterest(const std::string& folder, const std::string& na
 
 void SourceWatcher::Rewatch()
 {
-  std::vector<std::string> paths;
-  {
-    std::lock_guard<std::mutex> guard(fLock);
-    paths = fPaths;
-  }
+  const std::vector<std::string>& paths = fPaths;
   std::map<std::string, Interest> wanted;
   for (const std::string& path : paths) {
     if (path.empty() || path[0] != '/')
@@ -179,22 +171,12 @@ void SourceWatcher::Run()
     if (ready < 0 && errno != EINTR)
       break;
     if (fds[1].revents & POLLIN) {
-      uint64_t count;
-      if (read(fWake, &count, sizeof(count)) < 0) {
-        // Nothing to do: the flags below say what was asked.
-      }
-      bool rewatch;
-      {
-        std::lock_guard<std::mutex> guard(fLock);
-        if (fQuit)
-          return;
-        rewatch = fPathsChanged;
-        fPathsChanged = false;
-      }
-      if (rewatch)
-        Rewatch();
+      std::lock_guard<std::mutex> guard(fLock);
+      if (fQuit)
+        return;
     }
     if (fds[0].revents & POLLIN) {
+      std::lock_guard<std::mutex> guard(fLock);
       if (ReadEvents()) {
         // A folder made, removed or renamed changes what can be watched.
         Rewatch();

@@ -24,7 +24,8 @@ class SourceWatcher {
   // Stops the thread; no message is posted afterwards.
   ~SourceWatcher();
 
-  // The files and folders to watch, in place of the earlier ones; any thread.
+  // The files and folders to watch, in place of the earlier ones; any thread. They are
+  // watched when the call returns.
   void Watch(const std::vector<std::string>& paths);
   // Whether inotify could be used; without it nothing is watched.
   bool IsWatching() const { return fInotify >= 0; }
@@ -41,6 +42,7 @@ class SourceWatcher {
   };
 
   void Run();
+  // Both under fLock.
   void Rewatch();
   // Reads the waiting events; true when one concerns a watched path.
   bool ReadEvents();
