@@ -1,5 +1,6 @@
 #include "ICalReader.h"
 
+#include <CalendarMath.h>
 #include <MarkupEscape.h>
 #include <libical/ical.h>
 
@@ -20,8 +21,30 @@ struct Moment {
   const icaltimezone* zone;  // null: floating (local) time, or a date
 };
 
+// The moment of a time in its zone; a floating time is local time, as mktime reads it.
+time_t MomentOf(const Moment& moment)
+{
+  if (moment.zone != nullptr)
+    return icaltime_as_timet_with_zone(moment.time, moment.zone);
+  struct tm broken = {};
+  broken.tm_year = moment.time.year - 1900;
+  broken.tm_mon = moment.time.month - 1;
+  broken.tm_mday = moment.time.day;
+  broken.tm_hour = moment.time.hour;
+  broken.tm_min = moment.time.minute;
+  broken.tm_sec = moment.time.second;
+  broken.tm_isdst = -1;
+  return mktime(&broken);
+}
+
+// A moment converted once: zone conversions are the expansion's main cost.
 struct Instance {
+  Instance(const Moment& moment, icalcomponent* component)
+      : when(moment), seconds(moment.time.is_date ? 0 : MomentOf(moment)), event(component)
+  {
+  }
   Moment when;
+  time_t seconds;
   icalcomponent* event;
 };
 
@@ -52,22 +75,6 @@ const icaltimezone* ZoneOf(icalproperty* property, icalcomponent* event, const i
   return icaltimezone_get_builtin_timezone(tzid);
 }
 
-// The moment of a time in its zone; a floating time is local time, as mktime reads it.
-time_t MomentOf(const Moment& moment)
-{
-  if (moment.zone != nullptr)
-    return icaltime_as_timet_with_zone(moment.time, moment.zone);
-  struct tm broken = {};
-  broken.tm_year = moment.time.year - 1900;
-  broken.tm_mon = moment.time.month - 1;
-  broken.tm_mday = moment.time.day;
-  broken.tm_hour = moment.time.hour;
-  broken.tm_min = moment.time.minute;
-  broken.tm_sec = moment.time.second;
-  broken.tm_isdst = -1;
-  return mktime(&broken);
-}
-
 int32 DateKeyOf(const icaltimetype& time)
 {
   return time.year * 10000 + time.month * 100 + time.day;
@@ -85,11 +92,18 @@ int64 DayNumber(int32 year, int32 month, int32 day)
 }
 
 // The same instance: equal dates when either is a date, else the same moment.
-bool SameInstance(const Moment& a, const Moment& b)
+bool SameInstance(const Instance& a, const Instance& b)
 {
-  if (a.time.is_date || b.time.is_date)
-    return DateKeyOf(a.time) == DateKeyOf(b.time);
-  return MomentOf(a) == MomentOf(b);
+  if (a.when.time.is_date || b.when.time.is_date)
+    return DateKeyOf(a.when.time) == DateKeyOf(b.when.time);
+  return a.seconds == b.seconds;
+}
+
+// Equal wall-clock fields: two times of one zone.
+bool SameFields(const icaltimetype& a, const icaltimetype& b)
+{
+  return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+         a.minute == b.minute && a.second == b.second;
 }
 
 bool HasTime(const icaltimetype& time)
@@ -162,6 +176,22 @@ bool Expandable(const icalrecurrencetype& rule)
          rule.by_week_no[0] == ICAL_RECURRENCE_ARRAY_MAX && rule.by_set_pos[0] == ICAL_RECURRENCE_ARRAY_MAX;
 }
 
+// A rule without BY parts steps the start's wall-clock date by whole days or months. libical's
+// iterator does the same through an ICU calendar at every step, the bulk of the cost of
+// expanding a folder of appointments, so these rules are stepped here.
+bool IsPlainRule(const icalrecurrencetype& rule)
+{
+  if (rule.freq < ICAL_DAILY_RECURRENCE || rule.freq > ICAL_YEARLY_RECURRENCE || rule.interval < 1 ||
+      rule.rscale != nullptr)
+    return false;
+  for (const short* list : {rule.by_second, rule.by_minute, rule.by_hour, rule.by_day, rule.by_month_day,
+                            rule.by_year_day, rule.by_week_no, rule.by_month, rule.by_set_pos}) {
+    if (list[0] != ICAL_RECURRENCE_ARRAY_MAX)
+      return false;
+  }
+  return true;
+}
+
 class Expansion {
  public:
   Expansion(int32 firstYear, int32 lastYear)
@@ -185,10 +215,10 @@ class Expansion {
       icalproperty* id = icalcomponent_get_first_property(change, ICAL_RECURRENCEID_PROPERTY);
       icaltimetype idTime = icalproperty_get_recurrenceid(id);
       if (HasTime(idTime))
-        Remove({idTime, ZoneOf(id, change, idTime)}, &instances);
+        Remove(Instance({idTime, ZoneOf(id, change, idTime)}, change), &instances);
       Moment start = StartOf(change);
       if (!Cancelled(change) && HasTime(start.time))
-        instances.push_back({start, change});
+        instances.emplace_back(start, change);
     }
     for (const Instance& instance : instances) Emit(instance, out);
   }
@@ -200,7 +230,7 @@ class Expansion {
     if (!HasTime(start.time))
       return;
     int32 budget = ICalCalendar::kMaxInstances - 1;
-    instances->push_back({start, master});
+    instances->emplace_back(start, master);
     for (icalproperty* p = icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY);
          p != nullptr && budget > 0; p = icalcomponent_get_next_property(master, ICAL_RRULE_PROPERTY))
       AddRule(icalproperty_get_rrule(p), start, master, &budget, instances);
@@ -210,9 +240,9 @@ class Expansion {
       icaltimetype time = icaltime_is_null_time(value.time) ? value.period.start : value.time;
       if (!HasTime(time))
         continue;
-      Moment extra = {time, ZoneOf(p, master, time)};
+      Instance extra({time, ZoneOf(p, master, time)}, master);
       if (!Contains(*instances, extra)) {
-        instances->push_back({extra, master});
+        instances->push_back(extra);
         budget--;
       }
     }
@@ -220,13 +250,17 @@ class Expansion {
          p = icalcomponent_get_next_property(master, ICAL_EXDATE_PROPERTY)) {
       icaltimetype time = icalproperty_get_exdate(p);
       if (HasTime(time))
-        Remove({time, ZoneOf(p, master, time)}, instances);
+        Remove(Instance({time, ZoneOf(p, master, time)}, master), instances);
     }
   }
 
   void AddRule(const icalrecurrencetype& rule, const Moment& start, icalcomponent* master, int32* budget,
                std::vector<Instance>* instances) const
   {
+    if (IsPlainRule(rule)) {
+      AddPlainRule(rule, start, master, budget, instances);
+      return;
+    }
     if (!Expandable(rule))
       return;
     // The iterator compares UNTIL in the start's zone; what it returns are the start zone's
@@ -247,30 +281,94 @@ class Expansion {
       icaltimetype next = icalrecur_iterator_next(iterator);
       if (icaltime_is_null_time(next))
         break;
-      Moment moment = {next, start.zone};
-      moment.time.zone = nullptr;
-      if (next.is_date ? DateKeyOf(next) >= fEndKey : MomentOf(moment) >= fEnd)
+      // Wall-clock fields of the start's zone: a day past the shown years is past them in
+      // every zone; the exact test is the emitting one.
+      if (DateKeyOf(next) > fEndKey + 1)
         break;
-      if (SameInstance(moment, start))
+      if (SameFields(next, start.time))
         continue;
+      next.zone = nullptr;
       (*budget)--;
-      instances->push_back({moment, master});
+      instances->emplace_back(Moment{next, start.zone}, master);
     }
     icalrecur_iterator_free(iterator);
   }
 
-  static bool Contains(const std::vector<Instance>& instances, const Moment& moment)
+  // The k-th step of a plain rule from its start (0 is the start); false for a day the month
+  // does not have (the 31st in April, 29 February in most years), which RFC 5545 skips.
+  static bool PlainStep(const icalrecurrencetype& rule, const icaltimetype& start, int64 k, icaltimetype* out)
   {
-    return std::any_of(instances.begin(), instances.end(),
-                       [&](const Instance& instance) { return SameInstance(instance.when, moment); });
+    *out = start;
+    if (rule.freq == ICAL_DAILY_RECURRENCE || rule.freq == ICAL_WEEKLY_RECURRENCE) {
+      int64 step = rule.interval * (rule.freq == ICAL_WEEKLY_RECURRENCE ? 7 : 1);
+      time_t noon =
+          static_cast<time_t>((DayNumber(start.year, start.month, start.day) + k * step) * 86400 + 43200);
+      struct tm day;
+      if (gmtime_r(&noon, &day) == nullptr)
+        return false;
+      out->year = day.tm_year + 1900;
+      out->month = day.tm_mon + 1;
+      out->day = day.tm_mday;
+      return true;
+    }
+    int64 months = rule.interval * (rule.freq == ICAL_YEARLY_RECURRENCE ? 12 : 1);
+    int64 total = (start.month - 1) + k * months;
+    out->year = static_cast<int>(start.year + total / 12);
+    out->month = static_cast<int>(total % 12 + 1);
+    return out->year <= 9999 && start.day <= TagePerMonat(out->month - 1, out->year);
   }
 
-  static void Remove(const Moment& moment, std::vector<Instance>* instances)
+  void AddPlainRule(const icalrecurrencetype& rule, const Moment& start, icalcomponent* master, int32* budget,
+                    std::vector<Instance>* instances) const
   {
-    instances->erase(
-        std::remove_if(instances->begin(), instances->end(),
-                       [&](const Instance& instance) { return SameInstance(instance.when, moment); }),
-        instances->end());
+    bool hasUntil = !icaltime_is_null_time(rule.until);
+    const icaltimezone* untilZone =
+        icaltime_is_utc(rule.until) ? icaltimezone_get_utc_timezone() : start.zone;
+    Instance until({rule.until, rule.until.is_date ? nullptr : untilZone}, master);
+    int64 first = 1;
+    // Without COUNT the steps before the shown years need not be taken one by one.
+    if (rule.count == 0) {
+      int64 behind;
+      if (rule.freq == ICAL_DAILY_RECURRENCE || rule.freq == ICAL_WEEKLY_RECURRENCE)
+        behind =
+            (DayNumber(fFirstYear, 1, 1) - 2 - DayNumber(start.time.year, start.time.month, start.time.day)) /
+            (rule.interval * (rule.freq == ICAL_WEEKLY_RECURRENCE ? 7 : 1));
+      else
+        behind = ((fFirstYear - start.time.year) * 12 - start.time.month - 1) /
+                 (rule.interval * (rule.freq == ICAL_YEARLY_RECURRENCE ? 12 : 1));
+      first = std::max<int64>(first, behind);
+    }
+    int32 produced = 1;
+    for (int64 k = first; *budget > 0; k++) {
+      icaltimetype next;
+      if (!PlainStep(rule, start.time, k, &next)) {
+        if (next.year > 9999)
+          break;
+        continue;
+      }
+      if (DateKeyOf(next) > fEndKey + 1 || (rule.count > 0 && produced >= rule.count))
+        break;
+      Instance instance({next, start.zone}, master);
+      if (hasUntil && (until.when.time.is_date || next.is_date ? DateKeyOf(next) > DateKeyOf(rule.until)
+                                                               : instance.seconds > until.seconds))
+        break;
+      produced++;
+      (*budget)--;
+      instances->push_back(instance);
+    }
+  }
+
+  static bool Contains(const std::vector<Instance>& instances, const Instance& other)
+  {
+    return std::any_of(instances.begin(), instances.end(),
+                       [&](const Instance& instance) { return SameInstance(instance, other); });
+  }
+
+  static void Remove(const Instance& other, std::vector<Instance>* instances)
+  {
+    instances->erase(std::remove_if(instances->begin(), instances->end(),
+                                    [&](const Instance& instance) { return SameInstance(instance, other); }),
+                     instances->end());
   }
 
   void Emit(const Instance& instance, std::vector<ICalOccurrence>* out) const
@@ -289,7 +387,7 @@ class Expansion {
       if (first >= shownEnd || first + occurrence.days <= shownFirst)
         return;
     } else {
-      occurrence.start = MomentOf(instance.when);
+      occurrence.start = instance.seconds;
       if (occurrence.start < fStart || occurrence.start >= fEnd)
         return;
     }

@@ -20,11 +20,10 @@ bool IsCalendarName(const char* name)
   return name[0] != '.' && length > 4 && strcasecmp(name + length - 4, ".ics") == 0;
 }
 
-void AddRecord(STMarkups* marks, const char* date, const std::string& name, int32* added)
+void AddRecord(STMarkups* marks, int32 year, int32 month, int32 day, const std::string& name, int32* added)
 {
-  MarkDay* record = new MarkDay();
-  record->NewName(name.c_str());
-  record->NewDate(date);
+  kz_calday date = {year, static_cast<uint8>(month), static_cast<uint8>(day), 0};
+  MarkDay* record = new MarkDay(name.c_str(), &date);
   record->SetCode('evnt');
   record->SetActive(false);
   if (marks->AddMarkDay(record))
@@ -41,35 +40,37 @@ void ICalSources::Refresh()
   fFolders.push_back(platform::MapPath("/boot/home/events"));
   for (const std::string& folder : ReadCalendarList()) fFolders.push_back(folder);
 
-  std::map<std::string, File> kept;
   fHasSources = false;
+  fGeneration++;
   for (const std::string& folder : fFolders) {
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr)
       continue;
     fHasSources = true;
+    std::string path = folder + "/";
     while (struct dirent* entry = readdir(dir)) {
       if (!IsCalendarName(entry->d_name))
         continue;
-      std::string path = folder + "/" + entry->d_name;
       struct stat info;
-      if (kept.count(path) != 0 || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+      if (fstatat(dirfd(dir), entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))
         continue;
+      path.resize(folder.size() + 1);
+      path += entry->d_name;
       Version version = {info.st_dev, info.st_ino, info.st_size,
                          static_cast<int64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
                          static_cast<int64>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
-      File file;
-      auto old = fFiles.find(path);
-      if (old != fFiles.end())
-        file = std::move(old->second);
-      if (old == fFiles.end() || !(file.read == version))
+      File& file = fFiles[path];
+      // A folder listed twice is read once.
+      if (file.seen == fGeneration)
+        continue;
+      file.seen = fGeneration;
+      if (!(file.read == version))
         ReadFile(path, version, &file);
-      kept.emplace(path, std::move(file));
     }
     closedir(dir);
   }
   // Files gone (and the files of a folder gone) take their appointments with them.
-  fFiles = std::move(kept);
+  std::erase_if(fFiles, [this](const auto& entry) { return entry.second.seen != fGeneration; });
 }
 
 void ICalSources::ReadFile(const std::string& path, const Version& version, File* file)
@@ -108,15 +109,14 @@ int32 ICalSources::AddRecords(STMarkups* marks, int32 year)
       file.expandedYear = year;
     }
     for (const ICalOccurrence& occurrence : file.occurrences) {
-      char date[40];
       if (!occurrence.allDay) {
         struct tm local;
         if (localtime_r(&occurrence.start, &local) == nullptr)
           continue;
         char clock[16];
-        strftime(clock, sizeof(clock), "%H:%M ", &local);
-        strftime(date, sizeof(date), "%Y/%m/%d", &local);
-        AddRecord(marks, date, std::string(" ") + clock + occurrence.summary, &added);
+        snprintf(clock, sizeof(clock), " %02d:%02d ", local.tm_hour, local.tm_min);
+        AddRecord(marks, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, clock + occurrence.summary,
+                  &added);
         continue;
       }
       // Every day of an all-day span that lies in the shown years.
@@ -135,8 +135,7 @@ int32 ICalSources::AddRecords(STMarkups* marks, int32 year)
           continue;
         if (key >= endKey)
           break;
-        snprintf(date, sizeof(date), "%04d/%02d/%02d", shown.tm_year + 1900, shown.tm_mon + 1, shown.tm_mday);
-        AddRecord(marks, date, name, &added);
+        AddRecord(marks, shown.tm_year + 1900, shown.tm_mon + 1, shown.tm_mday, name, &added);
       }
     }
   }

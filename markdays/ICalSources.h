@@ -44,6 +44,7 @@ class ICalSources {
   };
   struct File {
     Version read;                            // the version last looked at (good or not)
+    uint32 seen = 0;                         // the refresh that last found it
     std::unique_ptr<ICalCalendar> calendar;  // the last good one
     int32 expandedYear = 0;
     std::vector<ICalOccurrence> occurrences;  // of expandedYear and its neighbours
@@ -54,4 +55,5 @@ class ICalSources {
   std::vector<std::string> fFolders;
   std::map<std::string, File> fFiles;
   bool fHasSources = false;
+  uint32 fGeneration = 0;
 };

@@ -295,6 +295,51 @@ INSTANTIATE_TEST_SUITE_P(
                   1}),
     [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.what); });
 
+struct PlainCase {
+  const char* start;
+  const char* rule;
+  const char* sameSet;  // the rule with a BY part that selects nothing less: libical expands it
+};
+
+class PlainRule : public testing::TestWithParam<PlainCase> {};
+
+// Rules without BY parts are stepped without libical's iterator; they must give exactly what
+// the iterator gives for the same set of instances.
+TEST_P(PlainRule, GivesWhatLibicalGives)
+{
+  TimeZoneGuard zone("America/New_York");
+  auto starts = [](const char* start, const std::string& rule) {
+    ICalError error;
+    std::unique_ptr<ICalCalendar> calendar = ICalCalendar::Parse(
+        Calendar({"BEGIN:VEVENT", "UID:a", std::string("DTSTART") + start, "RRULE:" + rule, "END:VEVENT"}),
+        &error);
+    std::vector<std::string> shown;
+    if (calendar == nullptr)
+      return shown;
+    for (const ICalOccurrence& o : calendar->Occurrences(2023, 2025))
+      shown.push_back(o.allDay ? std::to_string(o.year * 10000 + o.month * 100 + o.day)
+                               : std::to_string(o.start));
+    return shown;
+  };
+  std::vector<std::string> plain = starts(GetParam().start, GetParam().rule);
+  EXPECT_FALSE(plain.empty());
+  EXPECT_EQ(plain, starts(GetParam().start, std::string(GetParam().rule) + ";" + GetParam().sameSet));
+}
+
+constexpr const char* kAllMonths = "BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, PlainRule,
+    testing::Values(
+        PlainCase{";TZID=Europe/Berlin:20230105T233000", "FREQ=DAILY;INTERVAL=3", kAllMonths},
+        PlainCase{":20230320T090000", "FREQ=WEEKLY;INTERVAL=2;COUNT=40", kAllMonths},
+        PlainCase{";VALUE=DATE:20230131", "FREQ=MONTHLY", kAllMonths},
+        PlainCase{";VALUE=DATE:19960229", "FREQ=YEARLY", "BYMONTH=2"},
+        PlainCase{":19991231T220000Z", "FREQ=YEARLY;INTERVAL=2", "BYMONTH=12"},
+        PlainCase{";TZID=Europe/Berlin:20200101T100000", "FREQ=WEEKLY;UNTIL=20240310T090000Z", kAllMonths},
+        PlainCase{";VALUE=DATE:20230101", "FREQ=DAILY;UNTIL=20230301", kAllMonths},
+        PlainCase{";TZID=Europe/Berlin:20230131T100000", "FREQ=MONTHLY;INTERVAL=5;COUNT=9", kAllMonths}));
+
 TEST(ICalCalendarYears, FarYearsAreRealDays)
 {
   ICalError error;
