@@ -106,6 +106,8 @@ void BM_ReloadAfterOneFileChanged(benchmark::State& state)
   STMarkups* marks = Registry();
   ICalSources sources;
   sources.Refresh();
+  marks->ClearList();
+  sources.AddRecords(marks, kShownYear);
   std::mt19937 random(7);
   int round = 0;
   for (auto _ : state) {
