@@ -142,6 +142,25 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// A summary is outside input: the exported HTML escapes it, invalid UTF-8 shows as U+FFFD.
+TEST_F(ICalFolders, SummariesReachTheTextsOfADayEscaped)
+{
+  TimeZoneGuard zone("UTC");
+  fHome->WriteFile("events/two.ics", Fixture("two_events.ics"));
+  Load(2025);
+  fPrefs->days_event = true;
+  Classify();
+  BString tip;
+  fMarks->GetMarkText(6, 12, 2025, &tip, false);
+  EXPECT_STREQ(tip.String(), " 07:30 Dentist <Dr. A&B> |  Caf\xef\xbf\xbd fair | ");
+  BString html;
+  fMarks->GetMarkUpText(6, 12, 2025, &html);
+  EXPECT_THAT(html.String(), HasSubstr(" 07:30 Dentist &lt;Dr. A&amp;B&gt;</font>"));
+  EXPECT_THAT(html.String(), HasSubstr(" Caf\xef\xbf\xbd fair</font>"));
+  EXPECT_TRUE(fMarks->IsEventDay(6, 12, 2025));
+  EXPECT_FALSE(fMarks->IsEventDay(6, 12, 2026)) << "a single appointment marks its own year only";
+}
+
 TEST_F(ICalFolders, ShownYearDecidesWhichOccurrencesAreRecords)
 {
   TimeZoneGuard zone("UTC");
