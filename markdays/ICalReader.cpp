@@ -220,7 +220,16 @@ class Expansion {
       if (!Cancelled(change) && HasTime(start.time))
         instances.emplace_back(start, change);
     }
-    for (const Instance& instance : instances) Emit(instance, out);
+    // Instances within one minute of each other show as one name on one day: a rule by the
+    // second makes one record per minute, not sixty.
+    const Instance* shown = nullptr;
+    for (const Instance& instance : instances) {
+      if (shown != nullptr && instance.event == shown->event && !instance.when.time.is_date &&
+          !shown->when.time.is_date && instance.seconds / 60 == shown->seconds / 60)
+        continue;
+      Emit(instance, out);
+      shown = &instance;
+    }
   }
 
  private:

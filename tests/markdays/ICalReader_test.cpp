@@ -285,14 +285,15 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, RuleLimit,
     testing::Values(
         LimitCase{"CountMillion",
-                  {"BEGIN:VEVENT", "UID:a", "DTSTART:20240101T000000Z", "RRULE:FREQ=SECONDLY;COUNT=1000000",
+                  {"BEGIN:VEVENT", "UID:a", "DTSTART:20240101T000000Z", "RRULE:FREQ=MINUTELY;COUNT=1000000",
                    "END:VEVENT"},
                   ICalCalendar::kMaxInstances,
                   ICalCalendar::kMaxInstances},
+        // 10,000 seconds are 167 minutes begun, each one name on its day.
         LimitCase{"SecondlyEndless",
                   {"BEGIN:VEVENT", "UID:a", "DTSTART:20250101T000000", "RRULE:FREQ=SECONDLY", "END:VEVENT"},
-                  ICalCalendar::kMaxInstances,
-                  ICalCalendar::kMaxInstances},
+                  167,
+                  167},
         // libical would step minute by minute for ever looking for an April 31st.
         LimitCase{"NeverMatchingMinutely",
                   {"BEGIN:VEVENT", "UID:a", "DTSTART:20250101T000000Z",
