@@ -85,7 +85,9 @@ void ICalSources::ReadFile(const std::string& path, const Version& version, File
   else
     calendar = ICalCalendar::Parse(text, &error);
   if (calendar == nullptr) {
-    fprintf(stderr, "Calvoria: %s:%d: %s; its last good appointments stay shown\n", path.c_str(), error.line,
+    // A file that could not be read at all has no line to name.
+    std::string where = error.line > 0 ? path + ":" + std::to_string(error.line) : path;
+    fprintf(stderr, "Calvoria: %s: %s; its last good appointments stay shown\n", where.c_str(),
             error.reason.c_str());
     return;
   }
