@@ -38,6 +38,18 @@ size_t Utf8SequenceLength(const unsigned char* text, size_t length, size_t i)
   return count;
 }
 
+// Appends the UTF-8 sequence at text[i], or U+FFFD for a byte that starts none; the bytes used.
+size_t AppendSequence(const char* text, size_t length, size_t i, std::string* out)
+{
+  size_t count = Utf8SequenceLength(reinterpret_cast<const unsigned char*>(text), length, i);
+  if (count == 0) {
+    *out += "\xef\xbf\xbd";
+    return 1;
+  }
+  out->append(text + i, count);
+  return count;
+}
+
 }  // namespace
 
 std::string EscapeMarkup(const char* text)
@@ -74,14 +86,7 @@ std::string EscapeMarkup(const char* text)
       i++;
       continue;
     }
-    size_t count = Utf8SequenceLength(bytes, length, i);
-    if (count == 0) {
-      out += "\xef\xbf\xbd";
-      i++;
-    } else {
-      out.append(text + i, count);
-      i += count;
-    }
+    i += AppendSequence(text, length, i, &out);
   }
   return out;
 }
@@ -94,14 +99,10 @@ std::string ValidUtf8(const char* text)
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
   size_t length = strlen(text);
   for (size_t i = 0; i < length;) {
-    size_t count = bytes[i] < 0x80 ? 1 : Utf8SequenceLength(bytes, length, i);
-    if (count == 0) {
-      out += "\xef\xbf\xbd";
-      i++;
-    } else {
-      out.append(text + i, count);
-      i += count;
-    }
+    if (bytes[i] < 0x80)
+      out += text[i++];
+    else
+      i += AppendSequence(text, length, i, &out);
   }
   return out;
 }

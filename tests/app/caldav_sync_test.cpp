@@ -14,7 +14,6 @@
 #include <fstream>
 
 #include "AppTestKit.h"
-#include "DayView.h"
 
 extern char** environ;
 
@@ -102,16 +101,7 @@ class CalDavSync : public CalvoriaTest {
     CalvoriaTest::TearDown();
   }
 
-  std::string TipOf(int32 day)
-  {
-    WindowLock lock(fWindow);
-    MonView* month = Month("tMon");
-    for (int32 i = 0; month != nullptr && i < month->CountChildren(); i++) {
-      if (month->DayAt(i) != nullptr && month->DayAt(i)->Day() == day)
-        return month->DayAt(i)->ToolTip();
-    }
-    return "<no cell>";
-  }
+  std::string TipOf(int32 day) { return ToolTipOf("tMon", day); }
 
   pid_t fServer = -1;
   TimeZoneGuard fZone{"UTC"};

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "AppTestKit.h"
-#include "DayView.h"
 #include "SourceWatcher.h"
 
 namespace {
@@ -36,17 +35,7 @@ class LiveReload : public CalvoriaTest {
     ASSERT_EQ(MonthShown("tMon"), std::make_pair(int32(6), int32(2025)));
   }
 
-  // The tool tip of a day of the middle month view, as the user sees it.
-  std::string TipOf(int32 day)
-  {
-    WindowLock lock(fWindow);
-    MonView* month = Month("tMon");
-    for (int32 i = 0; month != nullptr && i < month->CountChildren(); i++) {
-      if (month->DayAt(i) != nullptr && month->DayAt(i)->Day() == day)
-        return month->DayAt(i)->ToolTip();
-    }
-    return "<no cell>";
-  }
+  std::string TipOf(int32 day) { return ToolTipOf("tMon", day); }
 
   // Waits (within the reload's promised two seconds and a margin) for the day's tool tip.
   ::testing::AssertionResult TipBecomes(int32 day, const std::string& tip)
