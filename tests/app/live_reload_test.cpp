@@ -121,6 +121,19 @@ TEST_F(LiveReload, ListedFolderThatVanishesShowsNothingAndIsPickedUpWhenItComesB
   EXPECT_TRUE(TipBecomes(11, " 08:00 Pilates | "));
 }
 
+TEST_F(LiveReload, AFolderAddedToTheCalendarsFileIsReadAndWatched)
+{
+  WriteMarkDays("");
+  fHome.WriteFile("cal/a.ics", Calendar("a", "20250614T180000Z", "Concert"));
+  StartInJune();
+  ASSERT_EQ(TipOf(14), "");
+
+  fHome.WriteFile(".config/Calvoria/calendars", "~/cal\n");
+  EXPECT_TRUE(TipBecomes(14, " 18:00 Concert | "));
+  fHome.WriteFile("cal/b.ics", Calendar("b", "20250615T180000Z", "Encore"));
+  EXPECT_TRUE(TipBecomes(15, " 18:00 Encore | ")) << "the new folder is watched too";
+}
+
 TEST_F(LiveReload, RecurringAppointmentsFollowTheShownYear)
 {
   WriteMarkDays("");
