@@ -15,6 +15,7 @@
 #include "MonView.h"
 #include "Prefs.h"
 #include "STMarkups.h"
+#include "SourceWatcher.h"
 #include "TDView.h"
 #include "TimeView.h"
 #include "WindowCodes.h"
@@ -26,7 +27,11 @@ CLV_Window::CLV_Window(BRect frame)
   fRequest = new BMessage();
   fMarkups = STMarkups::getSTMarkups();
   if (fMarkups != nullptr) {
-    LookForVEvents();
+    fCalendars.Refresh();
+    time_t now = time(nullptr);
+    struct tm local = {};
+    localtime_r(&now, &local);
+    AddAppointments(local.tm_year + 1900);
     fMarkups->CheckHolidays();
     fMarkups->ShowInfo();
   }
@@ -93,10 +98,15 @@ CLV_Window::CLV_Window(BRect frame)
   SetTitle(fTitle.String());
   printf("-- StartUp --\n");
   UpdateMonViews();
+  if (fMarkups != nullptr) {
+    fWatcher = std::make_unique<SourceWatcher>(fSelf, kMsgReloadMarkDays);
+    WatchSources();
+  }
 }
 
 CLV_Window::~CLV_Window()
 {
+  fWatcher.reset();
   if (fPrefs != nullptr) {
     // Building no month views removes them all; the stored mode stays the user's.
     bool expanded = fPrefs->show_expand;

@@ -5,8 +5,10 @@
 #include <Window.h>
 
 #include <ctime>
+#include <memory>
 
 #include "DateAnswer.h"
+#include "ICalSources.h"
 
 class BButton;
 class BMenu;
@@ -17,6 +19,7 @@ class BView;
 class KZLangMenu;
 class MonView;
 class Prefs;
+class SourceWatcher;
 class STMarkups;
 class TDView;
 class TimeView;
@@ -74,6 +77,16 @@ class CLV_Window : public BWindow {
   void AnswerKey(BMessage* key);
   void ToggleMarkDays(uint32 code);
   void ReloadMarkDays();
+  // The appointment records of the attribute files and the calendar files for the year and its
+  // neighbours, appended to the registry.
+  void AddAppointments(int32 year);
+  // A shown year outside the expanded ones: the registry's records made again from the files
+  // already read.
+  void ExpandAppointmentsFor(int32 year);
+  // Appointments found: attribute files and calendar series, for the "vEvents" label.
+  int32 AppointmentCount() const;
+  bool HasAppointmentSources() const;
+  void WatchSources();
   void SetHtmlMode(int32 mode);
   void OpenMarkDaysFile();
   void ChangeLanguage(BMessage* message);
@@ -85,6 +98,10 @@ class CLV_Window : public BWindow {
 
   Prefs* fPrefs = nullptr;
   STMarkups* fMarkups = nullptr;
+  ICalSources fCalendars;
+  int32 fCalendarYear = 0;
+  int32 fCalendarRecords = 0;
+  std::unique_ptr<SourceWatcher> fWatcher;
   BMessenger fSelf;
   BMessenger fRequester;
   void* fItor = nullptr;

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "CLV_Window.h"
+#include "CalendarFolders.h"
 #include "ControlMessages.h"
 #include "DoError.h"
 #include "FieldRules.h"
@@ -18,6 +19,7 @@
 #include "MonView.h"
 #include "Prefs.h"
 #include "STMarkups.h"
+#include "SourceWatcher.h"
 #include "TDStringView.h"
 #include "TDView.h"
 #include "WindowCodes.h"
@@ -178,13 +180,57 @@ void CLV_Window::ReloadMarkDays()
     return;
   fMarkups->ClearList();
   fMarkups->LoadHolidays(nullptr);
-  LookForVEvents();
+  fCalendars.Refresh();
+  AddAppointments(fPanel != nullptr && fPanel->fYear != nullptr ? fPanel->fYear->fValue : fCalendarYear);
   fMarkups->CheckHolidays();
   fMarkups->ShowInfo();
   LabelCountItems();
   if (fEventsItem != nullptr)
-    fEventsItem->SetEnabled(fMarkups->HasEventsFolder());
+    fEventsItem->SetEnabled(HasAppointmentSources());
   UpdateMonViews();
+  // A listed folder may have been added to the calendars file, or come back.
+  WatchSources();
+}
+
+void CLV_Window::AddAppointments(int32 year)
+{
+  LookForVEvents();
+  fCalendarRecords = fCalendars.AddRecords(fMarkups, year);
+  fCalendarYear = year;
+}
+
+void CLV_Window::ExpandAppointmentsFor(int32 year)
+{
+  if (fMarkups == nullptr || year == fCalendarYear)
+    return;
+  fCalendarYear = year;
+  if (fCalendars.CountSeries() == 0)
+    return;
+  fMarkups->ClearList();
+  fMarkups->LoadHolidays(nullptr);
+  AddAppointments(year);
+  fMarkups->CheckHolidays();
+}
+
+int32 CLV_Window::AppointmentCount() const
+{
+  // The registry counts records; a calendar series shows as many records as it has days.
+  return fMarkups->Events() - fCalendarRecords + fCalendars.CountSeries();
+}
+
+bool CLV_Window::HasAppointmentSources() const
+{
+  return fMarkups->HasEventsFolder() || fCalendars.HasSources();
+}
+
+void CLV_Window::WatchSources()
+{
+  if (fWatcher == nullptr)
+    return;
+  std::vector<std::string> paths = fCalendars.Folders();
+  paths.push_back(STMarkups::DefaultFilePath().String());
+  paths.push_back(CalendarListPath());
+  fWatcher->Watch(paths);
 }
 
 void CLV_Window::SetHtmlMode(int32 mode)

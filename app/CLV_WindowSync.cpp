@@ -65,6 +65,9 @@ void CLV_Window::ShowPanelMonths()
     return;
   int32 year = fPanel->fYear->fValue;
   int32 month = fPanel->fMonth->fValue;
+  // The cells learn their marks when they are made: the calendars' occurrences must cover
+  // the year first.
+  ExpandAppointmentsFor(year);
   if (fThisMonth != nullptr) {
     fThisMonth->month = month;
     fThisMonth->year = year;

@@ -28,6 +28,7 @@
 
 #include "AttrDump.h"
 #include "CLV_Application.h"
+#include "DayView.h"
 #include "MonView.h"
 #include "Prefs.h"
 #include "ProgramTestKit.h"
@@ -364,6 +365,18 @@ class CalvoriaTest : public ::testing::Test {
     WindowLock lock(fWindow);
     MonView* view = dynamic_cast<MonView*>(fWindow->FindView(name));
     return view != nullptr ? std::make_pair(view->month, view->year) : std::make_pair(-1, -1);
+  }
+
+  // The tool tip of a day cell of a month view, as the user sees it; "<no cell>" without one.
+  std::string ToolTipOf(const char* month, int32 day)
+  {
+    WindowLock lock(fWindow);
+    MonView* view = dynamic_cast<MonView*>(fWindow->FindView(month));
+    for (int32 i = 0; view != nullptr && i < view->CountChildren(); i++) {
+      if (view->DayAt(i) != nullptr && view->DayAt(i)->Day() == day)
+        return view->DayAt(i)->ToolTip();
+    }
+    return "<no cell>";
   }
 
   int32 DayShown(const char* name)
