@@ -7,6 +7,7 @@
 #include <Path.h>
 #include <PathMapping.h>
 #include <Prefs.h>
+#include <RegularFile.h>
 
 #include <cstdio>
 
@@ -130,13 +131,17 @@ int32 STMarkups::LoadHolidays(const char* path)
 {
   BString file = path != nullptr ? BString(path) : DefaultFilePath();
   printf(" Marks load: '%s'\n", file.String());
-  FILE* stream = fopen(file.String(), "r");
-  if (stream == nullptr) {
+  // Read whole first: the file may be anything (a FIFO, a device, huge) until it is checked.
+  std::string contents;
+  if (read_regular_file(file.String(), kMarkDayFileLimit, &contents) != B_OK) {
     printf(" '%s' Missing !\n", file.String());
     return 0;
   }
-  MarkDayFile::ReadStream(stream, &fRecords);
-  fclose(stream);
+  FILE* stream = contents.empty() ? nullptr : fmemopen(contents.data(), contents.size(), "r");
+  if (stream != nullptr) {
+    MarkDayFile::ReadStream(stream, &fRecords);
+    fclose(stream);
+  }
   fIndex.Rebuild(fRecords);
   return 0;
 }
