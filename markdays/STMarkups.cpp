@@ -114,10 +114,8 @@ void STMarkups::DeleteMe()
 
 BString STMarkups::DefaultFilePath()
 {
-  BPath home;
-  BString path;
-  if (find_directory(B_USER_DIRECTORY, &home, true) == B_OK)
-    path = home.Path();
+  // The home as the path mapping knows it, also when it does not exist (never "" + the file).
+  BString path(platform::HomeFolder().c_str());
   path << kMarkDayFile;
   return path;
 }

@@ -5,6 +5,7 @@
 #include <TestHome.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -451,4 +452,18 @@ TEST_F(Registry, SpecialFilesInPlaceOfTheMarkDayFileAreRefusedAtOnce)
     EXPECT_NE(trace.find("Missing !"), std::string::npos) << trace;
     std::filesystem::remove_all(path);
   }
+}
+
+TEST(MarkDayFilePath, ComesFromTheHomeEvenWhenItDoesNotExist)
+{
+  TestHome home;
+  std::string nowhere = home.Path() + "/gone";
+  setenv("HOME", nowhere.c_str(), 1);
+  EXPECT_EQ(std::string(STMarkups::DefaultFilePath().String()), nowhere + "/people/MarkDays");
+  unsetenv("HOME");
+  const passwd* entry = getpwuid(getuid());
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(std::string(STMarkups::DefaultFilePath().String()),
+            std::string(entry->pw_dir) + "/people/MarkDays");
+  // TestHome puts HOME back as it was.
 }
