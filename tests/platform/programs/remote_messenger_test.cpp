@@ -171,4 +171,25 @@ TEST_F(RemoteMessengerTest, AMalformedPayloadIsRefusedWithOneTraceAndTheReceiver
   EXPECT_EQ(refusals, 3);
 }
 
+TEST_F(RemoteMessengerTest, AFloodOfMalformedPayloadsWritesOnlyAFewLines)
+{
+  std::string errors = fHome.Path() + "/peer.err";
+  pid_t pid = Start({kPeer, "multiple"}, errors);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitFor([&] { return be_roster->IsRunning(kPeer); }));
+  std::string busName;
+  ASSERT_EQ(bus::bus_name_for_signature(kPeer, &busName), B_OK);
+  for (int i = 0; i < 200; i++) {
+    std::string error;
+    EXPECT_NE(raw_call(busName.c_str(), "Deliver", "junk " + std::to_string(i), nullptr, &error), B_OK);
+  }
+  BMessage pong;
+  ASSERT_EQ(Ask(BMessenger(kPeer), kPing, &pong), B_OK);
+  std::ifstream in(errors);
+  std::string line;
+  int lines = 0;
+  while (std::getline(in, line)) lines += line.rfind("bus: ", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(lines, 6) << "five in full and the note that the rest are counted";
+}
+
 }  // namespace
