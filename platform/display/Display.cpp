@@ -17,6 +17,14 @@ Display& Display::Get()
   return sDisplay;
 }
 
+// At the program's end a window that closed just before (an alert pressed away) may have left
+// the registry from its own thread a moment ago; the lock orders that before the registry goes.
+Display::~Display()
+{
+  std::lock_guard<std::mutex> lock(fLock);
+  fWindows.clear();
+}
+
 // PLATFORM_DISPLAY=headless never opens a screen, =sdl insists on one; by default SDL is tried
 // only when a desktop session is announced, so a console or a CI box does not grab a terminal.
 Display::Display()
