@@ -1,6 +1,7 @@
 #include "DayView.h"
 
 #include <Alert.h>
+#include <AlertOnce.h>
 #include <Application.h>
 #include <CalendarMath.h>
 #include <Font.h>
@@ -188,7 +189,16 @@ void DayView::ShowMemo()
     text = "no Memo for this day..";
   BAlert* alert = new BAlert("info", text.String(), getLabel(kThanksLabel), nullptr, nullptr,
                              B_WIDTH_AS_USUAL, B_INFO_ALERT);
-  alert->Go();
+  // The same memo asked for again while it is open (a secondary click on this very cell).
+  BRect cell = Bounds();
+  ConvertToScreen(&cell);
+  if (Window() != nullptr)
+    Window()->ConvertFromScreen(&cell);
+  go_once(alert, "memo", [cell](const BMessage& m) {
+    BPoint where;
+    return m.what == B_MOUSE_DOWN && m.FindPoint("where", &where) == B_OK && cell.Contains(where) &&
+           (m.GetInt32("buttons", 0) & B_SECONDARY_MOUSE_BUTTON) != 0;
+  });
 }
 
 void DayView::PrintToStream()
