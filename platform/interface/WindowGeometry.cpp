@@ -47,6 +47,7 @@ BPoint keep_on_screen(BPoint where, float width, float height, BRect screen)
 
 bool is_usable_frame(BRect frame, BRect screen)
 {
-  return is_finite_rect(frame) && frame.Width() > 0 && frame.Height() > 0 &&
+  // Sizes as the window takes them (whole pixels): a width of 1e-38 is no width at all.
+  return is_finite_rect(frame) && std::round(frame.Width()) >= 1 && std::round(frame.Height()) >= 1 &&
          frame.Width() <= screen.Width() && frame.Height() <= screen.Height() && frame.Intersects(screen);
 }

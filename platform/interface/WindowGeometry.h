@@ -28,6 +28,6 @@ void clamp_window_size(float* width, float* height, const WindowSizeLimits& limi
 // on the screen, else moved so that the frame lies on it. `where` must be finite.
 BPoint keep_on_screen(BPoint where, float width, float height, BRect screen);
 
-// A stored frame that can be shown as it is: finite, not empty or inverted, no larger than the
-// screen and not entirely off it.
+// A stored frame that can be shown as it is: finite, at least a pixel wide and high once
+// rounded, no larger than the screen and not entirely off it.
 bool is_usable_frame(BRect frame, BRect screen);

@@ -118,6 +118,7 @@ std::vector<StoredFrame> StoredFrames()
       {"Inf", "RECT", RectBytes(BRect(0, 0, kInf, kInf)), kDefault},
       {"1e30", "RECT", RectBytes(BRect(-1e30f, -1e30f, 1e30f, 1e30f)), kDefault},
       {"zero", "RECT", RectBytes(BRect(0, 0, 0, 0)), kDefault},
+      {"all but zero", "RECT", RectBytes(BRect(2.8e-45f, 0, 2.4e-38f, 7.7e-39f)), kDefault},
       {"inverted", "RECT", RectBytes(BRect(450, 206, 130, 130)), kDefault},
       {"20000 square", "RECT", RectBytes(BRect(0, 0, 20000, 20000)), kDefault},
       {"off the screen", "RECT", RectBytes(BRect(-100000, -100000, -99680, -99924)), kDefault},

@@ -83,6 +83,9 @@ TEST(WindowGeometryRules, UsableFramesAreFiniteNonEmptyFittingAndVisible)
       {BRect(kNaN, 0, 100, 100), false},
       {BRect(0, 0, kInf, 100), false},
       {BRect(0, 0, 0, 0), false},
+      {BRect(0, 0, 2.4e-38f, 7.7e-39f), false},  // denormal sizes round to nothing
+      {BRect(10, 10, 10.4f, 200), false},
+      {BRect(10, 10, 11, 11), true},
       {BRect(450, 206, 130, 130), false},
       {BRect(0, 0, 1920, 500), false},
       {BRect(0, 0, 20000, 20000), false},
