@@ -110,6 +110,22 @@ class Export : public ::testing::Test {
     return line;
   }
 
+  // The month page's export with an export folder that cannot be made, no $XDG_RUNTIME_DIR and
+  // the cache folder given; returns its standard output.
+  std::string RunWithoutRuntimeFolder(const std::string& cache)
+  {
+    fHome.WriteFile("people/AlmerCal", "not a folder");
+    std::string runtime = getenv("XDG_RUNTIME_DIR");
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    testing::internal::CaptureStdout();
+    Run(2010, 3, kMonthPage);
+    std::string out = testing::internal::GetCapturedStdout();
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    unsetenv("XDG_CACHE_HOME");
+    return out;
+  }
+
   // The alert a failed page shows, with the page's path and the reason; pressed away.
   void ExpectPageAlert(const std::string& path, const std::string& reason)
   {
@@ -246,16 +262,8 @@ TEST_F(Export, UnwritableFolderFallsBackToTheRuntimeFolder)
 
 TEST_F(Export, WithoutARuntimeFolderPicturesGoToAPrivateCacheFolder)
 {
-  fHome.WriteFile("people/AlmerCal", "not a folder");
-  std::string runtime = getenv("XDG_RUNTIME_DIR");
-  unsetenv("XDG_RUNTIME_DIR");
   std::string cache = fHome.Path() + "/cache";
-  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-  testing::internal::CaptureStdout();
-  Run(2010, 3, kMonthPage);
-  testing::internal::GetCapturedStdout();
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  unsetenv("XDG_CACHE_HOME");
+  RunWithoutRuntimeFolder(cache);
   struct stat info;
   ASSERT_EQ(lstat((cache + "/Calvoria").c_str(), &info), 0);
   EXPECT_TRUE(S_ISDIR(info.st_mode));
@@ -266,18 +274,10 @@ TEST_F(Export, WithoutARuntimeFolderPicturesGoToAPrivateCacheFolder)
 
 TEST_F(Export, AFallbackFolderOthersCanWriteIsNotUsed)
 {
-  fHome.WriteFile("people/AlmerCal", "not a folder");
-  std::string runtime = getenv("XDG_RUNTIME_DIR");
-  unsetenv("XDG_RUNTIME_DIR");
   std::string cache = fHome.Path() + "/cache";
-  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
   std::filesystem::create_directories(cache + "/Calvoria");
   chmod((cache + "/Calvoria").c_str(), 0777);
-  testing::internal::CaptureStdout();
-  Run(2010, 3, kMonthPage);
-  std::string out = testing::internal::GetCapturedStdout();
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  unsetenv("XDG_CACHE_HOME");
+  std::string out = RunWithoutRuntimeFolder(cache);
   EXPECT_FALSE(Exists(cache + "/Calvoria/Almer20103.png"));
   EXPECT_NE(out.find("is no private folder"), std::string::npos) << out;
   ExpectPageAlert(Folder() + "/MON201003.htm", "Not a directory");
