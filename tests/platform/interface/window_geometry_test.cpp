@@ -7,6 +7,7 @@
 #include <Messenger.h>
 #include <Screen.h>
 #include <Testing.h>
+#include <View.h>
 #include <Window.h>
 #include <WindowGeometry.h>
 #include <gtest/gtest.h>
@@ -203,6 +204,26 @@ TEST_F(WindowGeometry, PostedMoveAndResizeNoticesCannotBreakTheWindow)
   ASSERT_EQ(window.SendMessage(&moved), B_OK);
   BRect after = FrameNow();
   EXPECT_EQ(after.LeftTop(), frame.LeftTop());
+}
+
+TEST_F(WindowGeometry, AViewsScriptedFrameMustBeANumberAndTheRightWayRound)
+{
+  BView* view = new BView(BRect(5, 5, 54, 24), "child", B_FOLLOW_NONE, B_WILL_DRAW);
+  Change([view](BWindow* w) { w->AddChild(view); });
+  const BRect refused[] = {BRect(kNaN, 0, 10, 10), BRect(0, 0, kInf, 10), BRect(0, -kInf, 10, 10),
+                           BRect(30, 30, 10, 10)};
+  for (BRect rect : refused) {
+    BMessage set(B_SET_PROPERTY);
+    set.AddSpecifier("Frame");
+    set.AddSpecifier("View", "child");
+    set.AddRect("data", rect);
+    BMessage reply;
+    ASSERT_EQ(BMessenger(fWindow).SendMessage(&set, &reply), B_OK);
+    EXPECT_EQ(reply.GetInt32("error", B_OK), B_BAD_VALUE);
+    fWindow->Lock();
+    EXPECT_EQ(view->Frame(), BRect(5, 5, 54, 24));
+    fWindow->Unlock();
+  }
 }
 
 TEST(WindowGeometryConstruction, AFrameNoScreenCanShowIsMadeShowable)
