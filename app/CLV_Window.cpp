@@ -4,7 +4,9 @@
 #include <MenuField.h>
 #include <Message.h>
 #include <OS.h>
+#include <Screen.h>
 #include <View.h>
+#include <WindowGeometry.h>
 
 #include <cstdio>
 #include <cstring>
@@ -55,6 +57,16 @@ CLV_Window::CLV_Window(BRect frame)
 
   if (fPrefs != nullptr) {
     BRect stored = fPrefs->m_win_rect;
+    // A damaged or foreign frame would give a window nobody can see or use: start from the
+    // default, and store it so that the next start is sound too.
+    if (!is_usable_frame(stored, BScreen().Frame())) {
+      printf(" stored window frame %g %g %g %g cannot be shown; using %g %g %g %g\n", stored.left, stored.top,
+             stored.right, stored.bottom, Prefs::kDefaultWinRect.left, Prefs::kDefaultWinRect.top,
+             Prefs::kDefaultWinRect.right, Prefs::kDefaultWinRect.bottom);
+      stored = Prefs::kDefaultWinRect;
+      fPrefs->m_win_rect = stored;
+      fPrefs->SaveWin();
+    }
     ResizeTo(stored.Width(), stored.Height());
     MoveTo(stored.LeftTop());
   }

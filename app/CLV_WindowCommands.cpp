@@ -246,7 +246,7 @@ void CLV_Window::SetHtmlMode(int32 mode)
   if (fThisMonth != nullptr)
     fThisMonth->HtmCalendar();
   else if (mode == 1)
-    DoError("please expand View..");
+    DoError("please expand View..", [](const BMessage& m) { return m.what == kMsgHtmlPage1; });
 }
 
 void CLV_Window::OpenMarkDaysFile()
@@ -304,5 +304,5 @@ void CLV_Window::ReplaceLabel()
 
 void CLV_Window::ShowAbout()
 {
-  DoError(AboutText());
+  DoError(AboutText(), [](const BMessage& m) { return m.what == B_ABOUT_REQUESTED; });
 }

@@ -95,6 +95,14 @@ void CLV_Window::ResetMDateView(BMessage* request)
   }
   if (localtime_r(&fTime, &fTm) == nullptr)
     fTm = {};
+  // A preset the answer could not carry back shows the nearest time it can.
+  if (ClampToAnswerYears(&fTm)) {
+    struct tm clamped = fTm;
+    fTime = mktime(&clamped);
+    printf(" preset outside %ld..%ld: shown as %04d/%02d/%02d %02d:%02d\n",
+           static_cast<long>(kFirstAnswerYear), static_cast<long>(kLastAnswerYear), fTm.tm_year + 1900,
+           fTm.tm_mon + 1, fTm.tm_mday, fTm.tm_hour, fTm.tm_min);
+  }
   if (strftime(fDateBuf, sizeof(fDateBuf), "%Y/%m/%d %H:%M", &fTm) == 0)
     fDateBuf[0] = '\0';
 

@@ -268,7 +268,8 @@ void TDView::AddPieces()
 
   AddPiece(layout.dateLeftEnd, "randr", " ", kFieldLeftEnd);
   fYear = AddPiece(layout.year, "year", yearText.c_str(), kFieldYear);
-  fYear->SetRange(1900, 2037);
+  // The years whose every minute a 32-bit time value can carry, the answer's width.
+  fYear->SetRange(1902, 2037);
   fSepA = AddPiece(layout.separatorA, "tprA", "/", kFieldSeparator);
   fMonth = AddPiece(layout.month, "mon", monthText.c_str(), kFieldMonth);
   fMonth->SetRange(1, 12);

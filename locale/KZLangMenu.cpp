@@ -64,6 +64,7 @@ void KZLangMenu::ScanFolder()
   itemCount = 0;
   markedItem = -1;
   LangFolder folder(fProgramFolder.String());
+  fFolderPath = folder.Path();
   int32 index = 0;
   for (const LangFolder::Dictionary& dictionary : folder.Scan(appName.String(), lastLanguage.String())) {
     char name[kLanguageNameLength];
@@ -146,14 +147,38 @@ void KZLangMenu::LoadLangFile(const char* path)
   labelDictionary->LoadLangFile(path);
 }
 
+// The menu's own choices: "-default", or a file straight inside the dictionary folder named as
+// the scan names a dictionary. Whether it can be read is up to the loading.
+bool KZLangMenu::IsOwnDictionary(const char* path) const
+{
+  if (strcmp(path, kNoFile) == 0)
+    return true;
+  if (fFolderPath.IsEmpty())
+    return false;
+  BString full(path);
+  int32 slash = full.FindLast('/');
+  if (slash < 0)
+    return false;
+  BString folder, leaf;
+  full.CopyInto(folder, 0, slash);
+  full.CopyInto(leaf, slash + 1, full.Length() - slash - 1);
+  return folder == fFolderPath && leaf != "." && leaf != ".." && leaf.IFindFirst(appName.String()) == 0;
+}
+
 void KZLangMenu::SetLangFile(BMessage* message)
 {
   if (message == nullptr)
     return;
+  const char* path = nullptr;
+  bool hasPath = message->FindString(kPathField, &path) == B_OK;
+  if (hasPath && !IsOwnDictionary(path)) {
+    fprintf(stderr, "language selection refused: '%s' is not a dictionary of '%s'\n", path,
+            fFolderPath.String());
+    return;
+  }
   // Every running program hears of the choice; the client shows the new language code.
   be_roster->Broadcast(message);
-  const char* path = nullptr;
-  if (message->FindString(kPathField, &path) == B_OK)
+  if (hasPath)
     LoadLangFile(path);
   else
     printf("KZLangMenu::SetLangFile: _LangFilePath nf.\n");

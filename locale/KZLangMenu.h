@@ -38,7 +38,8 @@ class KZLangMenu : public BMenu {
   virtual void MirrorThisList(const char* const* table);
   virtual void MirrorAddThisList(const char* const* table);
   // Passes a language selection on to every running program, loads its dictionary and moves
-  // the mark to its item.
+  // the mark to its item. A selection whose path is not a dictionary of the menu's folder (any
+  // program can send one) is refused with a line on standard error, and nothing changes.
   virtual void SetLangFile(BMessage* message);
   virtual void LoadLangFile(const char* path);
 
@@ -59,4 +60,7 @@ class KZLangMenu : public BMenu {
   int32 itemCount;
   int32 markedItem;
   BString fProgramFolder;
+  BString fFolderPath;  // the dictionary folder the scan found; empty when none
+
+  bool IsOwnDictionary(const char* path) const;
 };

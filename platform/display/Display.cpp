@@ -34,6 +34,14 @@ namespace {
 
 }  // namespace
 
+// At the program's end a window that closed just before (an alert pressed away) may have left
+// the registry from its own thread a moment ago; the lock orders that before the registry goes.
+Display::~Display()
+{
+  std::lock_guard<std::mutex> lock(fLock);
+  fWindows.clear();
+}
+
 Display::Display()
 {
   const char* x11 = getenv("DISPLAY");

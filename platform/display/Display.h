@@ -21,6 +21,7 @@ class BMessage;
 class Display {
  public:
   static Display& Get();
+  ~Display();
 
   Backend& GetBackend() { return *fBackend; }
   bool IsHeadless() const { return fHeadless; }

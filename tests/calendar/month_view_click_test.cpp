@@ -154,3 +154,28 @@ TEST_F(MonthClicks, SecondaryClickOnAPlainDayShowsNoAlert)
   EXPECT_TRUE(BPrivate::testing::OpenAlerts().empty());
   EXPECT_EQ(RecordingApp::Get().fLog.Count('NDAY'), 0);
 }
+
+TEST_F(MonthClicks, ABurstOfClicksOnOneMemoShowsItOnceAndAnotherDayStillShows)
+{
+  // Found before the first alert blocks the window (and so its lock).
+  const BPoint fourteenth = CenterOf(14), thirteenth = CenterOf(13);
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 20; i++) BPrivate::testing::Click(fWindow, fourteenth, B_SECONDARY_MOUSE_BUTTON);
+  // Queued behind the burst: another day's memo is another alert.
+  BPrivate::testing::Click(fWindow, thirteenth, B_SECONDARY_MOUSE_BUTTON);
+  ASSERT_TRUE(WaitFor([] { return !BPrivate::testing::OpenAlerts().empty(); }));
+  EXPECT_EQ(BPrivate::testing::OpenAlerts()[0].text, "2026/05/14\nDentist at nine\n");
+  EXPECT_TRUE(BPrivate::testing::PressAlertButton(0, 0));
+  ASSERT_TRUE(WaitFor([] {
+    auto alerts = BPrivate::testing::OpenAlerts();
+    return !alerts.empty() && alerts[0].text != "2026/05/14\nDentist at nine\n";
+  }));
+  EXPECT_EQ(BPrivate::testing::OpenAlerts()[0].text, "2026/05/13\n-\n");
+  EXPECT_TRUE(BPrivate::testing::PressAlertButton(0, 0));
+  ASSERT_TRUE(WaitFor([] { return BPrivate::testing::OpenAlerts().empty(); }));
+  BPrivate::testing::WaitIdle(fWindow);
+  std::string trace = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(BPrivate::testing::OpenAlerts().empty());
+  EXPECT_NE(trace.find("alert 'memo' was open: 19 more requests for it dropped\n"), std::string::npos)
+      << trace;
+}

@@ -1,3 +1,4 @@
+#include <AlertTesting.h>
 #include <Bitmap.h>
 #include <TranslatorFormats.h>
 #include <gtest/gtest.h>
@@ -126,6 +127,35 @@ class Export : public ::testing::Test {
     std::string line;
     std::getline(in, line);
     return line;
+  }
+
+  // The month page's export with an export folder that cannot be made, no $XDG_RUNTIME_DIR and
+  // the cache folder given; returns its standard output.
+  std::string RunWithoutRuntimeFolder(const std::string& cache)
+  {
+    fHome.WriteFile("people/AlmerCal", "not a folder");
+    std::string runtime = getenv("XDG_RUNTIME_DIR");
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    testing::internal::CaptureStdout();
+    Run(2010, 3, kMonthPage);
+    std::string out = testing::internal::GetCapturedStdout();
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    unsetenv("XDG_CACHE_HOME");
+    return out;
+  }
+
+  // The alert a failed page shows, with the page's path and the reason; pressed away.
+  void ExpectPageAlert(const std::string& path, const std::string& reason)
+  {
+    namespace T = BPrivate::testing;
+    ASSERT_TRUE(WaitFor([] { return !T::OpenAlerts().empty(); }));
+    std::vector<T::AlertSnapshot> alerts = T::OpenAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].text.find(path), std::string::npos) << alerts[0].text;
+    EXPECT_NE(alerts[0].text.find(reason), std::string::npos) << alerts[0].text;
+    EXPECT_TRUE(T::PressAlertButton(0, 0));
+    EXPECT_TRUE(WaitFor([] { return T::OpenAlerts().empty(); }));
   }
 
   TestHome fHome;
@@ -280,6 +310,61 @@ TEST_F(Export, UnwritableFolderFallsBackToTheRuntimeFolder)
   ASSERT_NE(runtime, nullptr);
   EXPECT_TRUE(Exists(std::string(runtime) + "/Almer20103.png"));
   EXPECT_NE(out.find("'" + Folder() + "/MON201003.htm' OpenError!"), std::string::npos) << out;
+  ExpectPageAlert(Folder() + "/MON201003.htm", "Not a directory");
+}
+
+TEST_F(Export, WithoutARuntimeFolderPicturesGoToAPrivateCacheFolder)
+{
+  std::string cache = fHome.Path() + "/cache";
+  RunWithoutRuntimeFolder(cache);
+  struct stat info;
+  ASSERT_EQ(lstat((cache + "/Calvoria").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_TRUE(Exists(cache + "/Calvoria/Almer20103.png"));
+  ExpectPageAlert(Folder() + "/MON201003.htm", "Not a directory");
+}
+
+TEST_F(Export, AFallbackFolderOthersCanWriteIsNotUsed)
+{
+  std::string cache = fHome.Path() + "/cache";
+  std::filesystem::create_directories(cache + "/Calvoria");
+  chmod((cache + "/Calvoria").c_str(), 0777);
+  std::string out = RunWithoutRuntimeFolder(cache);
+  EXPECT_FALSE(Exists(cache + "/Calvoria/Almer20103.png"));
+  EXPECT_NE(out.find("is no private folder"), std::string::npos) << out;
+  ExpectPageAlert(Folder() + "/MON201003.htm", "Not a directory");
+}
+
+TEST_F(Export, ALinkAtAFilesPlaceIsReplacedNotFollowed)
+{
+  // Another user's link where the picture and the page go must not make the export write
+  // through it into a file the link points at.
+  std::string victim = fHome.WriteFile("victim", "precious");
+  std::filesystem::create_directories(Folder());
+  std::filesystem::create_symlink(victim, Folder() + "/Almer201005.png");
+  std::filesystem::create_symlink(victim, Folder() + "/MON201005.htm");
+  Run(2010, 5, kMonthPage);
+  EXPECT_EQ(fHome.ReadFile("victim"), "precious");
+  EXPECT_FALSE(std::filesystem::is_symlink(Folder() + "/Almer201005.png"));
+  EXPECT_FALSE(std::filesystem::is_symlink(Folder() + "/MON201005.htm"));
+  uint32_t width = 0, height = 0;
+  EXPECT_TRUE(PngSize(Folder() + "/Almer201005.png", &width, &height));
+  EXPECT_EQ(Opened(), Folder() + "/MON201005.htm");
+}
+
+TEST_F(Export, APageThatCannotTakeItsPlaceIsShownInAnAlert)
+{
+  // Written whole, the page still cannot replace a folder standing at its place.
+  std::filesystem::create_directories(Folder() + "/MON201005.htm");
+  testing::internal::CaptureStdout();
+  Run(2010, 5, kMonthPage);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("'" + Folder() + "/MON201005.htm' OpenError!"), std::string::npos) << out;
+  ExpectPageAlert(Folder() + "/MON201005.htm", "Is a directory");
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(Folder()), std::filesystem::directory_iterator()), 2)
+      << "the picture and the folder; no temporary file is left";
 }
 
 TEST(ImageTypes, ChosenByTheLastKnownExtensionInTheName)

@@ -1,5 +1,7 @@
 #include <MenuItem.h>
 #include <Message.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -306,3 +308,83 @@ TEST_F(LanguageMenu, TheShippedDictionariesAreOfferedFromTheBuildTree)
 }
 
 }  // namespace
+
+namespace {
+
+// A file of the given size that takes no room on the disk.
+void MakeSparse(const std::string& path, off_t size)
+{
+  FILE* file = fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(ftruncate(fileno(file), size), 0);
+  fclose(file);
+}
+
+}  // namespace
+
+TEST_F(LanguageMenu, SpecialOrHugeDictionariesAreNeitherOfferedNorLoaded)
+{
+  Put("Calvoria.deDE");
+  std::string folder = Program() + "/Dictionaries/";
+  MakeSparse(folder + "Calvoria.itIT", off_t(1) << 40);
+  MakeSparse(folder + "Calvoria.nlNL", (1 << 20) + 1);
+  ASSERT_EQ(mkfifo((folder + "Calvoria.esES").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", folder + "Calvoria.ptPT");
+  fs::create_symlink("/dev/urandom", folder + "Calvoria.svSE");
+
+  testing::internal::CaptureStderr();
+  KZLangMenu* menu = Build();
+  std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Deutsch", "--", "-default"}));
+  EXPECT_NE(errors.find("Calvoria.itIT' not read: 1099511627776 bytes"), std::string::npos) << errors;
+
+  // Named directly (as a menu item of an older scan would), each is refused on loading too.
+  menu->MirrorThisList(eLabel);
+  for (const char* leaf :
+       {"Calvoria.itIT", "Calvoria.nlNL", "Calvoria.esES", "Calvoria.ptPT", "Calvoria.svSE"}) {
+    SCOPED_TRACE(leaf);
+    BMessage choice(KZLangMenu::kLanguageSelected);
+    choice.AddInt32("_MenuItem", 0);
+    choice.AddString("_LangFilePath", (folder + leaf).c_str());
+    testing::internal::CaptureStderr();
+    menu->SetLangFile(&choice);
+    errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find(std::string(leaf) + "' not read: "), std::string::npos) << errors;
+    EXPECT_STREQ(getLabel(2), "Cancel");
+  }
+}
+
+TEST_F(LanguageMenu, ASelectionNamingAnythingButADictionaryOfTheFolderIsRefused)
+{
+  Put("Calvoria.deDE", "\"Cancel\" \"Abbrechen\"\n");
+  std::string outside = fHome.WriteFile("elsewhere/Calvoria.deDE", "\"Cancel\" \"Fremd\"\n");
+  fHome.WriteFile("bin/Dictionaries/ReadMe", "\"Cancel\" \"Fremd\"\n");
+  KZLangMenu* menu = Build();
+  menu->MirrorThisList(eLabel);
+  const std::string folder = Program() + "/Dictionaries";
+  const std::string refused[] = {
+      outside,
+      folder + "/../../elsewhere/Calvoria.deDE",
+      folder + "/ReadMe",
+      folder,
+      folder + "/",
+      "/dev/zero",
+      "Calvoria.deDE",
+      "",
+  };
+  for (const std::string& path : refused) {
+    SCOPED_TRACE(path);
+    BMessage choice(KZLangMenu::kLanguageSelected);
+    choice.AddInt32("_MenuItem", 0);
+    choice.AddString("_LangFilePath", path.c_str());
+    testing::internal::CaptureStderr();
+    menu->SetLangFile(&choice);
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("language selection refused: '" + path + "'"), std::string::npos) << errors;
+    EXPECT_STREQ(getLabel(2), "Cancel") << "nothing loaded";
+    EXPECT_EQ(Marked(), std::vector<int32>{2}) << "the marks stay";
+  }
+  BMessage own(*menu->ItemAt(0)->Message());
+  menu->SetLangFile(&own);
+  EXPECT_STREQ(getLabel(2), "Abbrechen") << "the menu's own choice still loads";
+}

@@ -496,9 +496,9 @@ void SDLDisplayBackend::Present(int32 id, const Canvas& canvas, BRect damage)
       damage = canvas.Bounds();
     }
     damage = damage & canvas.Bounds();
-    if (!damage.IsValid())
-      return;
     const uint8* data = canvas.Data();
+    if (!damage.IsValid() || data == nullptr)
+      return;
     int32 stride = canvas.BytesPerRow();
     int32 left = int32(damage.left), count = damage.IntegerWidth() + 1;
     for (int32 y = int32(damage.top); y <= int32(damage.bottom); y++) {
