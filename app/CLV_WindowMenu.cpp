@@ -11,6 +11,7 @@
 
 #include "CLV_Window.h"
 #include "ControlMessages.h"
+#include "HtmlCalendar.h"
 #include "KZLangMenu.h"
 #include "Labels.h"
 #include "MonView.h"
@@ -250,11 +251,15 @@ void CLV_Window::AddMonViews()
     fNextMonth =
         new MonView(BRect(2 * third + 1, top, bounds.right, bounds.bottom), "nMon", year, 10, 0, false);
     fBackView->AddChild(fNextMonth);
+    fPrevMonth->SetExporter(export_html_calendar);
+    fNextMonth->SetExporter(export_html_calendar);
   } else {
     fThisMonth = new MonView(BRect(3, top, MIN_W - 3, bounds.bottom), "tMon", year, month, day, false);
     fThisMonth->fTextOffset = 10;
     fBackView->AddChild(fThisMonth);
   }
+  // A secondary click on a month exports it: the calendar views know nothing of the export.
+  fThisMonth->SetExporter(export_html_calendar);
 
   BRect frame = fThisMonth->Frame();
   if (fClock == nullptr) {

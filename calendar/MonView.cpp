@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "DayView.h"
-#include "HtmlCalendar.h"
 #include "Labels.h"
 
 namespace {
@@ -236,5 +235,6 @@ void MonView::MouseDown(BPoint)
 
 void MonView::HtmCalendar()
 {
-  export_html_calendar(year, month);
+  if (fExporter)
+    fExporter(year, month);
 }

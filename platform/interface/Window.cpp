@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/WindowActivation.h"
 #include "interface/Canvas.h"
 #include "interface/ScreenLink.h"
 #include "interface/Scripting.h"
@@ -595,6 +596,15 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
           if (fFocus != nullptr)
             fFocus->WindowActivated(active);
         }
+        return;
+      }
+      break;
+    case BPrivate::kMsgActivateFirstShown:
+      if (forWindow) {
+        if (IsHidden())
+          BPrivate::pass_on_activation(*message);
+        else
+          Activate();
         return;
       }
       break;

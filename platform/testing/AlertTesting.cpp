@@ -1,5 +1,4 @@
-#include "testing/AlertTesting.h"
-
+#include <AlertTesting.h>
 #include <Message.h>
 
 #include "interface/AlertRegistry.h"

@@ -1,9 +1,8 @@
-#include "testing/Testing.h"
-
 #include <AppDefs.h>
 #include <Message.h>
 #include <Messenger.h>
 #include <OS.h>
+#include <Testing.h>
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "testing/WidgetTesting.h"
+#include <WidgetTesting.h>
 
 #include "interface/MenuTracker.h"
 #include "interface/ToolTipManager.h"
