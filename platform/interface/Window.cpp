@@ -871,45 +871,20 @@ bool BWindow::HandleWindowScripting(BMessage* message)
   const char* property = nullptr;
   if (message->GetCurrentSpecifier(&index, &specifier, &what, &property) != B_OK || property == nullptr)
     return false;
+  if (strcmp(property, "Title") != 0)
+    return BPrivate::scripting::HandleFrameOrHidden(this, message, property);
+  bool get = message->what == B_GET_PROPERTY;
+  if (!get && message->what != B_SET_PROPERTY)
+    return false;
   BMessage reply(B_REPLY);
   status_t error = B_OK;
-  bool get = message->what == B_GET_PROPERTY;
-  bool set = message->what == B_SET_PROPERTY;
-  if (!get && !set)
-    return false;
-  if (strcmp(property, "Frame") == 0) {
-    BRect rect;
-    if (get) {
-      reply.AddRect("result", Frame());
-    } else if (message->FindRect("data", &rect) == B_OK) {
-      MoveTo(rect.LeftTop());
-      ResizeTo(rect.Width(), rect.Height());
-    } else {
-      error = B_BAD_VALUE;
-    }
-  } else if (strcmp(property, "Title") == 0) {
-    const char* title;
-    if (get)
-      reply.AddString("result", Title());
-    else if (message->FindString("data", &title) == B_OK)
-      SetTitle(title);
-    else
-      error = B_BAD_VALUE;
-  } else if (strcmp(property, "Hidden") == 0) {
-    bool hidden;
-    if (get) {
-      reply.AddBool("result", IsHidden());
-    } else if (message->FindBool("data", &hidden) == B_OK) {
-      if (hidden && !IsHidden())
-        Hide();
-      else if (!hidden && IsHidden())
-        Show();
-    } else {
-      error = B_BAD_VALUE;
-    }
-  } else {
-    return false;
-  }
+  const char* title;
+  if (get)
+    reply.AddString("result", Title());
+  else if (message->FindString("data", &title) == B_OK)
+    SetTitle(title);
+  else
+    error = B_BAD_VALUE;
   reply.AddInt32("error", error);
   message->SendReply(&reply);
   return true;

@@ -130,6 +130,7 @@ class SDLDisplayBackend : public Backend {
   void PostMouse(int32 id, ScreenWindow& window, InputEvent::Type type, int x, int y, uint32 buttons,
                  int32 clicks);
   ScreenWindow* WindowFor(Uint32 sdlID, int32* id);
+  ScreenWindow* Find(int32 id);
   void MarkAllDamaged(int32 id);
   bool Realize(int32 id, ScreenWindow& window);
   void ApplySizeLimits(ScreenWindow& window);
@@ -343,10 +344,10 @@ void SDLDisplayBackend::DestroyWindow(int32 id)
 void SDLDisplayBackend::ShowWindow(int32 id, bool show)
 {
   Post([this, id, show] {
-    auto it = fWindows.find(id);
-    if (it == fWindows.end())
+    ScreenWindow* found = Find(id);
+    if (found == nullptr)
       return;
-    ScreenWindow& window = it->second;
+    ScreenWindow& window = *found;
     if (show) {
       if (!Realize(id, window))
         return;
@@ -362,10 +363,10 @@ void SDLDisplayBackend::ShowWindow(int32 id, bool show)
 void SDLDisplayBackend::MoveWindow(int32 id, BPoint leftTop)
 {
   Post([this, id, leftTop] {
-    auto it = fWindows.find(id);
-    if (it == fWindows.end())
+    ScreenWindow* found = Find(id);
+    if (found == nullptr)
       return;
-    ScreenWindow& window = it->second;
+    ScreenWindow& window = *found;
     window.spec.frame.OffsetTo(leftTop);
     if (window.sdl == nullptr)
       return;
@@ -378,10 +379,10 @@ void SDLDisplayBackend::MoveWindow(int32 id, BPoint leftTop)
 void SDLDisplayBackend::ResizeWindow(int32 id, int32 width, int32 height)
 {
   Post([this, id, width, height] {
-    auto it = fWindows.find(id);
-    if (it == fWindows.end())
+    ScreenWindow* found = Find(id);
+    if (found == nullptr)
       return;
-    ScreenWindow& window = it->second;
+    ScreenWindow& window = *found;
     window.spec.frame.right = window.spec.frame.left + width - 1;
     window.spec.frame.bottom = window.spec.frame.top + height - 1;
     if (window.sdl != nullptr)
@@ -392,22 +393,22 @@ void SDLDisplayBackend::ResizeWindow(int32 id, int32 width, int32 height)
 void SDLDisplayBackend::SetTitle(int32 id, const std::string& text)
 {
   Post([this, id, text] {
-    auto it = fWindows.find(id);
-    if (it == fWindows.end())
+    ScreenWindow* window = Find(id);
+    if (window == nullptr)
       return;
-    it->second.spec.title = text;
-    if (it->second.sdl != nullptr)
-      SDL_SetWindowTitle(it->second.sdl, text.c_str());
+    window->spec.title = text;
+    if (window->sdl != nullptr)
+      SDL_SetWindowTitle(window->sdl, text.c_str());
   });
 }
 
 void SDLDisplayBackend::SetLook(int32 id, window_look look, window_feel feel, uint32 flags)
 {
   Post([this, id, look, feel, flags] {
-    auto it = fWindows.find(id);
-    if (it == fWindows.end())
+    ScreenWindow* found = Find(id);
+    if (found == nullptr)
       return;
-    ScreenWindow& window = it->second;
+    ScreenWindow& window = *found;
     window.spec.look = look;
     window.spec.feel = feel;
     window.spec.flags = flags;
@@ -435,11 +436,11 @@ void SDLDisplayBackend::SetLook(int32 id, window_look look, window_feel feel, ui
 void SDLDisplayBackend::SetSizeLimits(int32 id, int32 minW, int32 maxW, int32 minH, int32 maxH)
 {
   Post([this, id, minW, maxW, minH, maxH] {
-    auto it = fWindows.find(id);
-    if (it == fWindows.end())
+    ScreenWindow* window = Find(id);
+    if (window == nullptr)
       return;
-    it->second.limits = {minW, maxW, minH, maxH};
-    ApplySizeLimits(it->second);
+    window->limits = {minW, maxW, minH, maxH};
+    ApplySizeLimits(*window);
   });
 }
 
@@ -455,9 +456,9 @@ void SDLDisplayBackend::ApplySizeLimits(ScreenWindow& window)
 void SDLDisplayBackend::Activate(int32 id)
 {
   Post([this, id] {
-    auto it = fWindows.find(id);
-    if (it != fWindows.end() && it->second.sdl != nullptr)
-      SDL_RaiseWindow(it->second.sdl);
+    ScreenWindow* window = Find(id);
+    if (window != nullptr && window->sdl != nullptr)
+      SDL_RaiseWindow(window->sdl);
   });
 }
 
@@ -465,11 +466,11 @@ bool SDLDisplayBackend::LatestPointer(int32 id, BPoint* where, uint32* buttons)
 {
   bool found = false;
   RunSync([&] {
-    auto it = fWindows.find(id);
-    if (it == fWindows.end() || !it->second.hasPointer)
+    ScreenWindow* window = Find(id);
+    if (window == nullptr || !window->hasPointer)
       return;
-    *where = it->second.pointer;
-    *buttons = it->second.buttons;
+    *where = window->pointer;
+    *buttons = window->buttons;
     found = true;
   });
   return found;
@@ -479,12 +480,12 @@ bool SDLDisplayBackend::Describe(int32 id, NativeWindowState* state)
 {
   bool found = false;
   RunSync([&] {
-    auto it = fWindows.find(id);
-    if (it == fWindows.end())
+    ScreenWindow* window = Find(id);
+    if (window == nullptr)
       return;
-    state->spec = it->second.spec;
-    state->everShown = it->second.sdl != nullptr;
-    state->shown = state->everShown && (SDL_GetWindowFlags(it->second.sdl) & SDL_WINDOW_SHOWN) != 0;
+    state->spec = window->spec;
+    state->everShown = window->sdl != nullptr;
+    state->shown = state->everShown && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_SHOWN) != 0;
     found = true;
   });
   return found;
@@ -526,10 +527,9 @@ void SDLDisplayBackend::ReturnFocus(const ScreenWindow& closing)
 {
   if (!is_popup(closing.spec) || SDL_GetKeyboardFocus() != closing.sdl)
     return;
-  auto owner = fWindows.find(fFocusOwner);
-  if (owner != fWindows.end() && owner->second.sdl != nullptr &&
-      (SDL_GetWindowFlags(owner->second.sdl) & SDL_WINDOW_SHOWN) != 0)
-    SDL_SetWindowInputFocus(owner->second.sdl);
+  ScreenWindow* owner = Find(fFocusOwner);
+  if (owner != nullptr && owner->sdl != nullptr && (SDL_GetWindowFlags(owner->sdl) & SDL_WINDOW_SHOWN) != 0)
+    SDL_SetWindowInputFocus(owner->sdl);
 }
 
 void SDLDisplayBackend::MarkAllDamaged(int32 id)
@@ -625,16 +625,19 @@ status_t SDLDisplayBackend::GetClipboardText(std::string* text)
 
 // ---- input
 
+ScreenWindow* SDLDisplayBackend::Find(int32 id)
+{
+  auto it = fWindows.find(id);
+  return it != fWindows.end() ? &it->second : nullptr;
+}
+
 ScreenWindow* SDLDisplayBackend::WindowFor(Uint32 sdlID, int32* id)
 {
   auto found = fIDs.find(sdlID);
   if (found == fIDs.end())
     return nullptr;
-  auto it = fWindows.find(found->second);
-  if (it == fWindows.end())
-    return nullptr;
   *id = found->second;
-  return &it->second;
+  return Find(found->second);
 }
 
 void SDLDisplayBackend::PostMouse(int32 id, ScreenWindow& window, InputEvent::Type type, int x, int y,
