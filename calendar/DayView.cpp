@@ -14,6 +14,7 @@
 
 #include <cstdio>
 
+#include "ControlMessages.h"
 #include "DayColors.h"
 #include "Labels.h"
 #include "STMarkups.h"
@@ -24,10 +25,6 @@ STMarkups* DayView::markZgr = nullptr;
 int32 DayView::fToday = 0;
 
 namespace {
-constexpr uint32 kFocusField = 'TDSV';
-constexpr uint32 kNewDay = 'NDAY';
-constexpr int32 kDayField = 3;
-constexpr int32 kThanksLabel = 21;
 
 int32 MarkTypeOf(const MarkDay* record)
 {
@@ -166,14 +163,14 @@ void DayView::MouseDown(BPoint)
   if (Window() != nullptr)
     Window()->ConvertFromScreen(&cell);
   if (BWindow* window = Window()) {
-    BMessage focus(kFocusField);
-    focus.AddInt32("_lfdnr", kDayField);
+    BMessage focus(kMsgFocusRequest);
+    focus.AddInt32("_lfdnr", kFieldDay);
     window->MessageReceived(&focus);
   }
   snooze(1000);
 
   if (buttons == B_PRIMARY_MOUSE_BUTTON) {
-    BMessage pick(kNewDay);
+    BMessage pick(kMsgNewPickedDay);
     pick.AddInt32("_day", day);
     pick.AddInt32("_mon", month);
     pick.AddInt32("_year", year);
@@ -190,7 +187,7 @@ void DayView::ShowMemo(int32 year, int32 month, int32 day, BRect cell)
   STMarkups::getSTMarkups()->GetMarkText(month, day, year, &text, true);
   if (text.Length() <= 2)
     text = "no Memo for this day..";
-  BAlert* alert = new BAlert("info", text.String(), getLabel(kThanksLabel), nullptr, nullptr,
+  BAlert* alert = new BAlert("info", text.String(), getLabel(kLabelThanks), nullptr, nullptr,
                              B_WIDTH_AS_USUAL, B_INFO_ALERT);
   // The same memo asked for again while it is open (a secondary click on this very cell).
   go_once(alert, "memo", [cell](const BMessage& m) {

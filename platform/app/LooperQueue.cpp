@@ -47,6 +47,7 @@ bool LooperQueue::TakeAll(std::deque<BMessage*>* batch)
   if (fClosed)
     return false;
   batch->insert(batch->end(), fMessages.begin(), fMessages.end());
+  fTaken += fMessages.size();
   fMessages.clear();
   return true;
 }
@@ -76,6 +77,19 @@ bool LooperQueue::IsEmpty() const
   return fMessages.empty();
 }
 
+void LooperQueue::Started()
+{
+  std::lock_guard<std::mutex> guard(fMutex);
+  if (fTaken > 0)
+    fTaken--;
+}
+
+bool LooperQueue::HasWork() const
+{
+  std::lock_guard<std::mutex> guard(fMutex);
+  return !fMessages.empty() || fTaken > 0;
+}
+
 ReplyPort::ReplyPort() : fToken(TokenSpace::Default().AddPort(this)) {}
 
 ReplyPort::~ReplyPort()
@@ -84,16 +98,32 @@ ReplyPort::~ReplyPort()
   delete fReply;
 }
 
+void ReplyPort::SetArrivedHook(std::function<void()> hook)
+{
+  {
+    std::lock_guard<std::mutex> guard(fMutex);
+    if (fReply == nullptr) {
+      fArrivedHook = std::move(hook);
+      return;
+    }
+  }
+  hook();  // the answer came first
+}
+
 BMessage* ReplyPort::Push(BMessage* message)
 {
+  std::function<void()> hook;
   {
     std::lock_guard<std::mutex> guard(fMutex);
     if (fReply == nullptr) {
       fReply = message;
       message = nullptr;
+      hook.swap(fArrivedHook);
     }
   }
   fArrived.notify_one();
+  if (hook)
+    hook();
   return message;
 }
 

@@ -1,5 +1,6 @@
 #include "bus/ServiceFile.h"
 
+#include <PathMapping.h>
 #include <dirent.h>
 #include <unistd.h>
 
@@ -10,7 +11,6 @@
 #include <sstream>
 
 #include "bus/BusName.h"
-#include "storage/PathMapping.h"
 
 namespace bus {
 

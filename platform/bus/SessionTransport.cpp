@@ -3,7 +3,6 @@
 #include <Application.h>
 #include <Message.h>
 #include <OS.h>
-#include <Window.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -11,11 +10,11 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "app/LooperQueue.h"
 #include "app/MessagePrivate.h"
 #include "app/TokenSpace.h"
+#include "app/WindowActivation.h"
 #include "bus/BusName.h"
 #include "bus/ServiceFile.h"
 
@@ -66,24 +65,6 @@ running_app app_of(const ProgramInfo& info)
 }
 
 }  // namespace
-
-void activate_first_window()
-{
-  for (int32 token : TokenSpace::Default().WindowTokens()) {
-    // Locked through its token, the window cannot go away while we look at it.
-    BMessenger window(messenger_address{current_team(), token, token, ""});
-    if (!window.LockTarget())
-      continue;
-    BLooper* looper = TokenSpace::Default().LooperFor(token);
-    BWindow* shown =
-        looper->AsWindow() != nullptr && !looper->AsWindow()->IsHidden() ? looper->AsWindow() : nullptr;
-    if (shown != nullptr)
-      shown->Activate();
-    looper->Unlock();
-    if (shown != nullptr)
-      return;
-  }
-}
 
 status_t SessionTransport::Connect(const char* signature, uint32 launchFlags)
 {
@@ -157,6 +138,12 @@ void SessionTransport::Disconnect()
   if (connection != nullptr)
     connection->Close();
   fAppToken = B_NULL_TOKEN;
+  // Requests still waiting for their answer have nobody to go back to.
+  std::map<int32, std::shared_ptr<BPrivate::ReplyPort>> waiting;
+  {
+    std::lock_guard<std::mutex> guard(fAnswersLock);
+    waiting.swap(fAnswers);
+  }
 }
 
 std::shared_ptr<BusConnection> SessionTransport::Connection() const
@@ -291,7 +278,7 @@ status_t SessionTransport::GetRunningApps(std::vector<running_app>* apps)
 status_t SessionTransport::ActivateApp(team_id team)
 {
   if (team == current_team()) {
-    activate_first_window();
+    BPrivate::activate_first_shown_window();
     return B_OK;
   }
   std::shared_ptr<BusConnection> connection = Connection();
@@ -353,22 +340,38 @@ status_t SessionTransport::ReceiveRequest(const Delivery& delivery,
   }
   // The caller is no program of the layer: its answer is caught here and returned to the call.
   auto port = std::make_shared<BPrivate::ReplyPort>();
-  BMessenger replyTo(messenger_address{current_team(), port->Token(), B_NULL_TOKEN, ""});
+  int32 token = port->Token();
+  BMessenger replyTo(messenger_address{current_team(), token, B_NULL_TOKEN, ""});
   BMessageAccess::SetReturnAddress(message.get(), replyTo, true);
   status_t status =
       BPrivate::post_to_token(LocalLooper(delivery.looper), delivery.handler, message.release());
   if (status != B_OK)
     return status;
-  std::thread([port, pending, connection] {
-    std::unique_ptr<BMessage> reply(port->Wait(kScriptReplyTimeout));
-    std::shared_ptr<BusConnection> answering = connection.lock();
-    if (answering == nullptr)
-      return;
-    std::string flat;
-    status_t result = reply != nullptr ? reply->Flatten(&flat) : B_TIMED_OUT;
-    answering->Answer(pending, result, flat);
-  }).detach();
+  {
+    std::lock_guard<std::mutex> guard(fAnswersLock);
+    fAnswers[token] = port;
+  }
+  // No thread waits for the answer: when it comes, the bus thread's queue takes it back.
+  port->SetArrivedHook([this, token, pending, connection] {
+    if (std::shared_ptr<BusConnection> answering = connection.lock())
+      answering->AnswerLater(pending, [this, token](std::string* flat) { return TakeAnswer(token, flat); });
+  });
   return B_OK;
+}
+
+status_t SessionTransport::TakeAnswer(int32 token, std::string* flat)
+{
+  std::shared_ptr<BPrivate::ReplyPort> port;
+  {
+    std::lock_guard<std::mutex> guard(fAnswersLock);
+    auto it = fAnswers.find(token);
+    if (it == fAnswers.end())
+      return B_BAD_PORT_ID;
+    port = std::move(it->second);
+    fAnswers.erase(it);
+  }
+  std::unique_ptr<BMessage> reply(port->Wait(0));
+  return reply != nullptr ? reply->Flatten(flat) : B_BAD_PORT_ID;
 }
 
 void SessionTransport::HandOver(const std::vector<std::string>& argv)
@@ -384,8 +387,8 @@ void SessionTransport::HandOver(const std::vector<std::string>& argv)
     }
     BPrivate::post_to_token(fAppToken, B_PREFERRED_TOKEN, message);
   }
-  // Not on this thread: a window's thread may be waiting for the bus right now.
-  std::thread(activate_first_window).detach();
+  // Posted, not done here: a window's thread may be waiting for the bus right now.
+  BPrivate::activate_first_shown_window();
 }
 
 }  // namespace bus

@@ -1,6 +1,5 @@
 #include <Catalog.h>
 #include <LocaleRoster.h>
-#include <MoFile.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "TestHome.h"
+#include "locale/MoFile.h"
 
 namespace {
 

@@ -1,4 +1,3 @@
-#include <AttributeStore.h>
 #include <Directory.h>
 #include <Entry.h>
 #include <File.h>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "TestHome.h"
+#include "storage/AttributeStore.h"
 
 namespace {
 

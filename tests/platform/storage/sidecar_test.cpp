@@ -1,5 +1,5 @@
-#include <AttributeStore.h>
-#include <Sidecar.h>
+#include "storage/Sidecar.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestHome.h"
+#include "storage/AttributeStore.h"
 
 namespace {
 

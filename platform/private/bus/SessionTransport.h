@@ -7,10 +7,12 @@
 
 #include <atomic>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 
+#include "app/LooperQueue.h"
 #include "app/RemoteTransport.h"
 #include "bus/BusConnection.h"
 #include "bus/RefusalLog.h"
@@ -33,9 +35,6 @@ class SessionTransport : public BPrivate::RemoteTransport {
   status_t GetRunningApps(std::vector<BPrivate::running_app>* apps) override;
   status_t ActivateApp(team_id team) override;
 
-  // How long a script's Request waits for the program's answer.
-  static constexpr bigtime_t kScriptReplyTimeout = 60000000;
-
  private:
   std::shared_ptr<BusConnection> Connection() const;
   BusConnection::Hooks MakeHooks(const std::weak_ptr<BusConnection>& connection);
@@ -45,6 +44,8 @@ class SessionTransport : public BPrivate::RemoteTransport {
   status_t Receive(const Delivery& delivery);
   status_t ReceiveRequest(const Delivery& delivery, const std::shared_ptr<PendingAnswer>& pending,
                           const std::weak_ptr<BusConnection>& connection);
+  // On the bus thread: the answer that came for the request answered at that reply port.
+  status_t TakeAnswer(int32 token, std::string* flat);
   void HandOver(const std::vector<std::string>& argv);
   status_t CheckLocal(int32 looper, int32 handler) const;
   int32 LocalLooper(int32 looper) const;
@@ -62,9 +63,9 @@ class SessionTransport : public BPrivate::RemoteTransport {
   std::atomic<const char*> fAddress{""};
   std::deque<std::string> fAddresses;
   RefusalLog fRefusals;
+  // Requests from outside the layer waiting for their answer, by reply port token.
+  std::mutex fAnswersLock;
+  std::map<int32, std::shared_ptr<BPrivate::ReplyPort>> fAnswers;
 };
-
-// The first shown window of this program comes to the front (what a second start asks for).
-void activate_first_window();
 
 }  // namespace bus

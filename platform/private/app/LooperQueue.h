@@ -29,6 +29,10 @@ class LooperQueue {
   bool IsEmpty() const;
   // Takes out the queued messages that match, in their order, for the caller to delete.
   std::deque<BMessage*> TakeMatching(const std::function<bool(const BMessage&)>& matches);
+  // The loop starts dispatching one of the messages it took.
+  void Started();
+  // Messages still to be dispatched: queued, or taken and not yet started.
+  bool HasWork() const;
 
   LooperQueue(const LooperQueue&) = delete;
   LooperQueue& operator=(const LooperQueue&) = delete;
@@ -38,6 +42,7 @@ class LooperQueue {
   std::condition_variable fArrived;
   std::deque<BMessage*> fMessages;
   bool fClosed = false;
+  size_t fTaken = 0;
 };
 
 // Where a synchronous send waits for its one answer.
@@ -47,6 +52,10 @@ class ReplyPort {
   ~ReplyPort();
 
   int32 Token() const { return fToken; }
+  // Called once, in the answering thread, when the first answer is kept (at once, in the calling
+  // thread, when it is already there): the token space is locked then, so the hook may only
+  // hand the news on (queue work), never wait or delete the port.
+  void SetArrivedHook(std::function<void()> hook);
   // Keeps the first answer; returns a later one for the caller to delete (outside its locks).
   BMessage* Push(BMessage* message);
   // The answer (owned by the caller), or null when none came in time.
@@ -59,6 +68,7 @@ class ReplyPort {
   std::mutex fMutex;
   std::condition_variable fArrived;
   BMessage* fReply = nullptr;
+  std::function<void()> fArrivedHook;
   int32 fToken;
 };
 
