@@ -7,13 +7,27 @@
 
 #include "CLV_Window.h"
 #include "ControlMessages.h"
+#include "DatePickerService.h"
 #include "WindowCodes.h"
 
 CLV_Application::CLV_Application() : BApplication(kSignature, B_SINGLE_LAUNCH, nullptr)
 {
   fWindow = new CLV_Window(BRect(100, 100, 420, 176));
   fWindowMessenger = BMessenger(fWindow);
+  fDatePicker = new DatePickerService(fWindowMessenger);
+  fDatePicker->Run();
+  fWindow->SetDateService(BMessenger(fDatePicker));
   fWindow->Show();
+  fDatePicker->StartService();
+}
+
+CLV_Application::~CLV_Application()
+{
+  if (fDatePicker != nullptr) {
+    fDatePicker->StopService();
+    fDatePicker->Lock();
+    fDatePicker->Quit();
+  }
 }
 
 void CLV_Application::MessageReceived(BMessage* message)

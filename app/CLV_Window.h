@@ -58,6 +58,8 @@ class CLV_Window : public BWindow {
   virtual void DateToClipboard();
   // Relabels the controls after a language change.
   virtual void ReplaceLabel();
+  // Where a copy of every broadcast of the panel goes besides the programs (before Show()).
+  void SetDateService(const BMessenger& service) { fDateService = service; }
 
  private:
   void BuildMenu();
@@ -67,6 +69,7 @@ class CLV_Window : public BWindow {
   void ResizeToMode();
   void ApplyClockMode(int32 focusType);
   void TakeRequest(BMessage* request);
+  void WithdrawRequest(BMessage* message);
   void ToggleMarkDays(uint32 code);
   void ReloadMarkDays();
   void SetHtmlMode(int32 mode);
@@ -84,6 +87,7 @@ class CLV_Window : public BWindow {
   BMessenger fRequester;
   void* fItor = nullptr;
   BMessage* fRequest = nullptr;
+  BMessenger fDateService;
   struct tm fTm = {};
   time_t fTime = 0;
   char fDateBuf[40] = {};

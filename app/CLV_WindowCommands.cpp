@@ -70,6 +70,9 @@ void CLV_Window::MessageReceived(BMessage* message)
       if (message->HasBool("_ask"))
         TakeRequest(message);
       break;
+    case kMsgWithdrawRequest:
+      WithdrawRequest(message);
+      break;
     case kMsgLanguage:
       ChangeLanguage(message);
       break;

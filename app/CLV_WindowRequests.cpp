@@ -55,6 +55,13 @@ void CLV_Window::TakeRequest(BMessage* request)
   fRequester = request->ReturnAddress();
 }
 
+void CLV_Window::WithdrawRequest(BMessage* message)
+{
+  void* itor = nullptr;
+  if (fRequester != fSelf && message->FindPointer("_itor", &itor) == B_OK && itor == fItor)
+    SendDateTimeMessage(kAnswerCancel);
+}
+
 void CLV_Window::ResetMDateView(BMessage* request)
 {
   printf(" RMDV beg\n");
