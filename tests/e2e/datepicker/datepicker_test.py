@@ -90,7 +90,7 @@ def wait_idle():
 
 def panel():
     """The panel's values: year, month, day, hour, minute (24-hour mode, the default)."""
-    return tuple(int(view("Text", field)) for field in ("year", "mon", "day", "hour", "min"))
+    return tuple(int(view("Value", field)) for field in ("year", "mon", "day", "hour", "min"))
 
 
 def local_seconds(values):

@@ -1,7 +1,7 @@
-// A caller that floods PickDate: sends count calls at once on one connection, each named
-// "flood N", and prints "cancelled K" once all but the last have come back Cancelled (any
-// other answer is printed and ends it with status 1). Then it waits, holding the last call,
-// until it is ended.
+// A caller that floods PickDate: sends count calls on one connection, each named "flood N"
+// (at most inFlight open at a time, all at once by default), and prints "cancelled K" once all but the last
+// have come back Cancelled (any other answer is printed and ends it with status 1). Then it waits, holding
+// the last call, until it is ended.
 #include <systemd/sd-bus.h>
 
 #include <cstdio>
@@ -32,8 +32,9 @@ int on_reply(sd_bus_message* reply, void*, sd_bus_error*)
 int main(int argc, char** argv)
 {
   int count = argc > 1 ? atoi(argv[1]) : 0;
-  if (count < 2) {
-    fprintf(stderr, "usage: pick_flood COUNT (at least 2)\n");
+  int inFlight = argc > 2 ? atoi(argv[2]) : count;
+  if (count < 2 || inFlight < 2) {
+    fprintf(stderr, "usage: pick_flood COUNT [IN_FLIGHT] (both at least 2)\n");
     return 2;
   }
   sd_bus* bus = nullptr;
@@ -41,7 +42,9 @@ int main(int argc, char** argv)
     fprintf(stderr, "pick_flood: no session bus\n");
     return 2;
   }
-  for (int i = 1; i <= count; i++) {
+  int sent = 0;
+  auto send_one = [&]() {
+    int i = ++sent;
     sd_bus_message* call = nullptr;
     std::string name = "flood " + std::to_string(i);
     int r = sd_bus_message_new_method_call(bus, &call, "org.calvoria.Calvoria", "/org/calvoria/Calvoria",
@@ -53,11 +56,12 @@ int main(int argc, char** argv)
     sd_bus_message_unref(call);
     if (r < 0) {
       fprintf(stderr, "pick_flood: call %d not sent: %s\n", i, strerror(-r));
-      return 2;
+      exit(2);
     }
-  }
+  };
   bool reported = false;
   for (;;) {
+    while (sent < count && sent - gCancelled < inFlight) send_one();
     int r = sd_bus_process(bus, nullptr);
     if (r < 0)
       return 2;
