@@ -1,11 +1,10 @@
 #!/usr/bin/env python3
 """The typed date service and calvoria-pick as scripts use them, on the installed tree.
 
-    datepicker_test.py PREFIX FLOOD_CLIENT
-
-Runs on a private session bus whose only service folder is PREFIX's (the caller sets it up), so
-the first call has the bus start the installed Calvoria (headless). The panel is watched and its
-buttons pressed through the layer's scripting, as any other program could.
+Run by tests/e2e/install/installed_programs_test.sh on a private session bus whose only service
+folder is the installed one (CLV_INSTALL_PREFIX), so the first call has the bus start the
+installed Calvoria (headless). CLV_PICK_FLOOD names the flooding caller. The panel is watched
+and its buttons pressed through the layer's scripting, as any other program could.
 """
 import os
 import re
@@ -21,8 +20,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "platform", "programs", "scripts"))
 import layer_ask  # noqa: E402
 
-PREFIX = sys.argv[1] if len(sys.argv) > 1 else ""
-FLOOD = sys.argv[2] if len(sys.argv) > 2 else ""
+PREFIX = os.environ.get("CLV_INSTALL_PREFIX", "")
+FLOOD = os.environ.get("CLV_PICK_FLOOD", "")
 PICK = os.path.join(PREFIX, "bin", "calvoria-pick")
 CALVORIA_SIG = "application/x-vnd.KZ-Calvoria"
 DEST = ["org.calvoria.Calvoria", "/org/calvoria/Calvoria", "org.calvoria.DatePicker1"]
@@ -315,7 +314,7 @@ class T3_Endings(unittest.TestCase):
                 process = pick("--name=Leaving")
                 wait_for_request("Leaving")
                 process.send_signal(how)
-                process.wait(DEADLINE)
+                process.communicate(timeout=DEADLINE)
                 wait_idle()
                 self.assertEqual(view("Label", "done"), "OK")
 
@@ -372,4 +371,8 @@ class T3_Endings(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    for tool in ("gdbus", "busctl", "stdbuf"):
+        if not any(os.access(os.path.join(d, tool), os.X_OK) for d in os.environ["PATH"].split(":")):
+            print("SKIP: %s is not installed" % tool)
+            sys.exit(77)
     unittest.main(argv=[sys.argv[0], "-v"])
