@@ -40,8 +40,12 @@ void CLV_Application::MessageReceived(BMessage* message)
       break;
     case kMsgDateRequest:
       // Without "_ask" it is an answer (our own broadcast among them), not a request.
-      if (message->HasBool("_ask"))
+      if (message->HasBool("_ask")) {
+        // Sent first, so the service knows why its request is cancelled when this one takes over.
+        if (fDatePicker != nullptr)
+          BMessenger(fDatePicker).SendMessage(DatePickerService::kMsgOtherRequest);
         HandToWindow(message);
+      }
       break;
     case B_GET_PROPERTY:
     case B_SET_PROPERTY:

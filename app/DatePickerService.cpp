@@ -147,6 +147,12 @@ void DatePickerService::MessageReceived(BMessage* message)
     case kMsgPanelBroadcast:
       Broadcast(message);
       break;
+    case kMsgOtherRequest: {
+      std::lock_guard<std::mutex> guard(fLock);
+      if (!fQueue.empty())
+        fQueue.back().takenOver = true;
+      break;
+    }
     default:
       BLooper::MessageReceived(message);
       break;
@@ -172,9 +178,10 @@ void DatePickerService::Answered(BMessage* answer)
     if (answer->FindPointer("_resetPtr", &itor) == B_OK && itor != AsItor(pick.id))
       fprintf(stderr, "Calvoria: a cancel for request %p while %lld waited\n", itor,
               static_cast<long long>(pick.id));
-    pick.call->Fail(kCancelled, newerWaits ? "cancelled: a newer request took over"
-                                           : "cancelled in Calvoria (Cancel, another program's request, "
-                                             "or Calvoria quitting)");
+    const char* why = pick.takenOver ? "cancelled: another program's request took over"
+                      : newerWaits   ? "cancelled: a newer request took over"
+                                     : "cancelled in Calvoria: Cancel was pressed, or Calvoria quit";
+    pick.call->Fail(kCancelled, why);
     return;
   }
   int64 seconds = answer->GetInt64(">time", 0);

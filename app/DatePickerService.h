@@ -22,6 +22,8 @@ class DatePickerService : public BLooper {
   static constexpr const char* kInterface = "org.calvoria.DatePicker1";
   static constexpr const char* kCancelled = "org.calvoria.DatePicker1.Error.Cancelled";
   static constexpr const char* kTimedOut = "org.calvoria.DatePicker1.Error.TimedOut";
+  // From the application: another program's request is on its way to the window.
+  static constexpr uint32 kMsgOtherRequest = 'otRQ';
 
   explicit DatePickerService(const BMessenger& window);
 
@@ -38,6 +40,7 @@ class DatePickerService : public BLooper {
     std::shared_ptr<bus::BusCall> call;
     bool timeOnly = false;
     int64 timer = 0;
+    bool takenOver = false;  // another program's request came while this one was the newest
   };
 
   // These three run on the bus service's thread.

@@ -22,6 +22,7 @@ import layer_ask  # noqa: E402
 
 PREFIX = os.environ.get("CLV_INSTALL_PREFIX", "")
 FLOOD = os.environ.get("CLV_PICK_FLOOD", "")
+DESK_CLIENT = os.environ.get("CLV_DESK_CLIENT", "")  # a program of the layer that asks for a date
 PICK = os.path.join(PREFIX, "bin", "calvoria-pick")
 CALVORIA_SIG = "application/x-vnd.KZ-Calvoria"
 DEST = ["org.calvoria.Calvoria", "/org/calvoria/Calvoria", "org.calvoria.DatePicker1"]
@@ -306,6 +307,28 @@ class T3_Endings(unittest.TestCase):
         code, out, err = finish(second)
         self.assertEqual(code, 0, err)
         self.assertRegex(out, r"^\d{4}-\d\d-\d\dT\d\d:\d\d:00[+-]\d\d:\d\d$")
+        wait_idle()
+
+    def test_the_cancel_says_who_took_over(self):
+        first = busctl_pick("1", "name", "s", "First")
+        wait_for_request("First")
+        layer = subprocess.Popen([DESK_CLIENT, "ask", "Layer", "0"], stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, text=True)
+        code, out, err = finish(first)
+        self.assertNotEqual(code, 0)
+        self.assertIn("another program's request took over", err)
+        wait_for_request("Layer")
+        self.assertTrue(press("cancel"))
+        code, out, err = finish(layer)
+        self.assertEqual(code, 0, err)
+        self.assertIn("field >stype LONG 0", out)
+        wait_idle()
+
+        second = busctl_pick("0")
+        wait_for_request("Script")
+        self.assertTrue(press("cancel"))
+        code, out, err = finish(second)
+        self.assertIn("Cancel was pressed", err)
         wait_idle()
 
     def test_a_caller_that_quits_leaves_the_panel_idle(self):
