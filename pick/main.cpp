@@ -96,7 +96,7 @@ int main(int argc, char** argv)
   }
   int64_t preset = 0;
   if (!preset_of(args, &preset))
-    return fail(kBadUsage, "there is no such day: --day=" + std::to_string(args.day));
+    return fail(kBadUsage, "there is no such day in that month (--day, --month, --year)");
 
   sd_bus* bus = nullptr;
   int r = sd_bus_open_user(&bus);

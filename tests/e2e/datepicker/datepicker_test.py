@@ -341,6 +341,25 @@ class T3_Endings(unittest.TestCase):
                 wait_idle()
                 self.assertEqual(view("Label", "done"), "OK")
 
+    def test_bad_usage_and_no_service_give_exit_2_and_one_line(self):
+        cases = [
+            (["--bogus"], {}, "unknown option --bogus"),
+            (["--day=31", "--month=2"], {}, "no such day"),
+            (["--month=x"], {}, "whole number"),
+            ([], {"DBUS_SESSION_BUS_ADDRESS": "unix:path=/nonexistent/bus"}, "no session bus"),
+        ]
+        for args, env, reason in cases:
+            with self.subTest(args=args, env=env):
+                done = subprocess.run([PICK, *args], capture_output=True, text=True, timeout=DEADLINE,
+                                      env={**os.environ, **env})
+                self.assertEqual((done.returncode, done.stdout), (2, ""))
+                self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
+                self.assertIn(reason, done.stderr)
+        self.assertEqual(view("Enabled", "done"), "false")
+        done = subprocess.run([PICK, "--help"], capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0)
+        self.assertIn("Exit status: 0 chosen", done.stdout)
+
     def test_bad_options_are_refused_naming_the_key(self):
         invalid = "org.freedesktop.DBus.Error.InvalidArgs"
         cases = [
