@@ -4,7 +4,9 @@
 #include <MenuField.h>
 #include <Message.h>
 #include <OS.h>
+#include <Screen.h>
 #include <View.h>
+#include <WindowGeometry.h>
 
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include "MonView.h"
 #include "Prefs.h"
 #include "STMarkups.h"
+#include "SourceWatcher.h"
 #include "TDView.h"
 #include "TimeView.h"
 #include "WindowCodes.h"
@@ -26,7 +29,11 @@ CLV_Window::CLV_Window(BRect frame)
   fRequest = new BMessage();
   fMarkups = STMarkups::getSTMarkups();
   if (fMarkups != nullptr) {
-    LookForVEvents();
+    fCalendars.Refresh();
+    time_t now = time(nullptr);
+    struct tm local = {};
+    localtime_r(&now, &local);
+    AddAppointments(local.tm_year + 1900);
     fMarkups->CheckHolidays();
     fMarkups->ShowInfo();
   }
@@ -50,6 +57,16 @@ CLV_Window::CLV_Window(BRect frame)
 
   if (fPrefs != nullptr) {
     BRect stored = fPrefs->m_win_rect;
+    // A damaged or foreign frame would give a window nobody can see or use: start from the
+    // default, and store it so that the next start is sound too.
+    if (!is_usable_frame(stored, BScreen().Frame())) {
+      printf(" stored window frame %g %g %g %g cannot be shown; using %g %g %g %g\n", stored.left, stored.top,
+             stored.right, stored.bottom, Prefs::kDefaultWinRect.left, Prefs::kDefaultWinRect.top,
+             Prefs::kDefaultWinRect.right, Prefs::kDefaultWinRect.bottom);
+      stored = Prefs::kDefaultWinRect;
+      fPrefs->m_win_rect = stored;
+      fPrefs->SaveWin();
+    }
     ResizeTo(stored.Width(), stored.Height());
     MoveTo(stored.LeftTop());
   }
@@ -93,10 +110,15 @@ CLV_Window::CLV_Window(BRect frame)
   SetTitle(fTitle.String());
   printf("-- StartUp --\n");
   UpdateMonViews();
+  if (fMarkups != nullptr) {
+    fWatcher = std::make_unique<SourceWatcher>(fSelf, kMsgReloadMarkDays);
+    WatchSources();
+  }
 }
 
 CLV_Window::~CLV_Window()
 {
+  fWatcher.reset();
   if (fPrefs != nullptr) {
     // Building no month views removes them all; the stored mode stays the user's.
     bool expanded = fPrefs->show_expand;

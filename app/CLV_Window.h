@@ -5,8 +5,10 @@
 #include <Window.h>
 
 #include <ctime>
+#include <memory>
 
 #include "DateAnswer.h"
+#include "ICalSources.h"
 
 class BButton;
 class BMenu;
@@ -17,6 +19,7 @@ class BView;
 class KZLangMenu;
 class MonView;
 class Prefs;
+class SourceWatcher;
 class STMarkups;
 class TDView;
 class TimeView;
@@ -36,6 +39,8 @@ class CLV_Window : public BWindow {
   ~CLV_Window() override;
 
   void MessageReceived(BMessage* message) override;
+  // Closing is always allowed; a pending request is cancelled first, as "Cancel" does.
+  bool QuitRequested() override;
   void FrameMoved(BPoint newPosition) override;
   void FrameResized(float newWidth, float newHeight) override;
 
@@ -68,10 +73,23 @@ class CLV_Window : public BWindow {
   void LabelCountItems();
   void ResizeToMode();
   void ApplyClockMode(int32 focusType);
+  // The month views around the panel's month, whether or not the clock stands in the middle.
+  void ShowPanelMonths();
   void TakeRequest(BMessage* request);
   void WithdrawRequest(BMessage* message);
+  void AnswerKey(BMessage* key);
   void ToggleMarkDays(uint32 code);
   void ReloadMarkDays();
+  // The appointment records of the attribute files and the calendar files for the year and its
+  // neighbours, appended to the registry.
+  void AddAppointments(int32 year);
+  // A shown year outside the expanded ones: the registry's records made again from the files
+  // already read.
+  void ExpandAppointmentsFor(int32 year);
+  // Appointments found: attribute files and calendar series, for the "vEvents" label.
+  int32 AppointmentCount() const;
+  bool HasAppointmentSources() const;
+  void WatchSources();
   void SetHtmlMode(int32 mode);
   void OpenMarkDaysFile();
   void ChangeLanguage(BMessage* message);
@@ -83,6 +101,10 @@ class CLV_Window : public BWindow {
 
   Prefs* fPrefs = nullptr;
   STMarkups* fMarkups = nullptr;
+  ICalSources fCalendars;
+  int32 fCalendarYear = 0;
+  int32 fCalendarRecords = 0;
+  std::unique_ptr<SourceWatcher> fWatcher;
   BMessenger fSelf;
   BMessenger fRequester;
   void* fItor = nullptr;

@@ -9,14 +9,17 @@
 #include <cstdio>
 
 #include "CLV_Window.h"
+#include "CalendarFolders.h"
 #include "ControlMessages.h"
 #include "DoError.h"
+#include "FieldRules.h"
 #include "KZLangMenu.h"
 #include "Labels.h"
 #include "LookForVEvents.h"
 #include "MonView.h"
 #include "Prefs.h"
 #include "STMarkups.h"
+#include "SourceWatcher.h"
 #include "TDStringView.h"
 #include "TDView.h"
 #include "WindowCodes.h"
@@ -109,9 +112,11 @@ void CLV_Window::MessageReceived(BMessage* message)
     case kMsgIgnoredRfid:
     case kMsgTick:
     case '_DPD':
+    case B_KEY_UP:
+      AnswerKey(message);
+      break;
     case '_KDN':
     case B_KEY_DOWN:
-    case B_KEY_UP:
     case B_MODIFIERS_CHANGED:
     case B_MOUSE_DOWN:
     case B_MOUSE_MOVED:
@@ -126,6 +131,18 @@ void CLV_Window::MessageReceived(BMessage* message)
       message->PrintToStream();
       break;
   }
+}
+
+// The window hears the keys while no field has the focus: Enter and Escape go to the panel as
+// a focused field's would.
+void CLV_Window::AnswerKey(BMessage* key)
+{
+  const char* bytes = nullptr;
+  if (fPanel == nullptr || key->FindString("bytes", &bytes) != B_OK || bytes == nullptr || bytes[0] == '\0')
+    return;
+  KeyAction action = KeyActionFor(static_cast<uint8>(bytes[0]), 0);
+  if (action.command == KeyCommand::kQuit)
+    fPanel->AnswerKey(action.argument);
 }
 
 void CLV_Window::ToggleMarkDays(uint32 code)
@@ -166,13 +183,57 @@ void CLV_Window::ReloadMarkDays()
     return;
   fMarkups->ClearList();
   fMarkups->LoadHolidays(nullptr);
-  LookForVEvents();
+  fCalendars.Refresh();
+  AddAppointments(fPanel != nullptr && fPanel->fYear != nullptr ? fPanel->fYear->fValue : fCalendarYear);
   fMarkups->CheckHolidays();
   fMarkups->ShowInfo();
   LabelCountItems();
   if (fEventsItem != nullptr)
-    fEventsItem->SetEnabled(fMarkups->HasEventsFolder());
+    fEventsItem->SetEnabled(HasAppointmentSources());
   UpdateMonViews();
+  // A listed folder may have been added to the calendars file, or come back.
+  WatchSources();
+}
+
+void CLV_Window::AddAppointments(int32 year)
+{
+  LookForVEvents();
+  fCalendarRecords = fCalendars.AddRecords(fMarkups, year);
+  fCalendarYear = year;
+}
+
+void CLV_Window::ExpandAppointmentsFor(int32 year)
+{
+  if (fMarkups == nullptr || year == fCalendarYear)
+    return;
+  fCalendarYear = year;
+  if (fCalendars.CountSeries() == 0)
+    return;
+  fMarkups->ClearList();
+  fMarkups->LoadHolidays(nullptr);
+  AddAppointments(year);
+  fMarkups->CheckHolidays();
+}
+
+int32 CLV_Window::AppointmentCount() const
+{
+  // The registry counts records; a calendar series shows as many records as it has days.
+  return fMarkups->Events() - fCalendarRecords + fCalendars.CountSeries();
+}
+
+bool CLV_Window::HasAppointmentSources() const
+{
+  return fMarkups->HasEventsFolder() || fCalendars.HasSources();
+}
+
+void CLV_Window::WatchSources()
+{
+  if (fWatcher == nullptr)
+    return;
+  std::vector<std::string> paths = fCalendars.Folders();
+  paths.push_back(STMarkups::DefaultFilePath().String());
+  paths.push_back(CalendarListPath());
+  fWatcher->Watch(paths);
 }
 
 void CLV_Window::SetHtmlMode(int32 mode)
@@ -188,7 +249,7 @@ void CLV_Window::SetHtmlMode(int32 mode)
   if (fThisMonth != nullptr)
     fThisMonth->HtmCalendar();
   else if (mode == 1)
-    DoError("please expand View..");
+    DoError("please expand View..", [](const BMessage& m) { return m.what == kMsgHtmlPage1; });
 }
 
 void CLV_Window::OpenMarkDaysFile()
@@ -246,5 +307,5 @@ void CLV_Window::ReplaceLabel()
 
 void CLV_Window::ShowAbout()
 {
-  DoError(AboutText());
+  DoError(AboutText(), [](const BMessage& m) { return m.what == B_ABOUT_REQUESTED; });
 }

@@ -97,9 +97,9 @@ BMenu* CLV_Window::BuildMarkDaysMenu()
                               'L', shown(&Prefs::days_local));
   fUsersItem = AddMarkedItem(menu, CountLabel(fMarkups->Users(), 37).String(), new BMessage(kMsgShowUsers),
                              'U', shown(&Prefs::days_user));
-  fEventsItem = AddMarkedItem(menu, CountLabel(fMarkups->Events(), 38).String(), new BMessage(kMsgShowEvents),
+  fEventsItem = AddMarkedItem(menu, CountLabel(AppointmentCount(), 38).String(), new BMessage(kMsgShowEvents),
                               'Z', shown(&Prefs::days_event));
-  fEventsItem->SetEnabled(fMarkups->HasEventsFolder());
+  fEventsItem->SetEnabled(HasAppointmentSources());
   fWorkfreeItem = AddMarkedItem(menu, CountLabel(fMarkups->WorkFree(), 39).String(),
                                 new BMessage(kMsgShowWorkfree), 'W', shown(&Prefs::days_workfree));
   menu->AddSeparatorItem();
@@ -133,7 +133,7 @@ void CLV_Window::LabelCountItems()
   fGlobalsItem->SetLabel(CountLabel(fMarkups->Globals(), 35).String());
   fLocalsItem->SetLabel(CountLabel(fMarkups->Locals(), 36).String());
   fUsersItem->SetLabel(CountLabel(fMarkups->Users(), 37).String());
-  fEventsItem->SetLabel(CountLabel(fMarkups->Events(), 38).String());
+  fEventsItem->SetLabel(CountLabel(AppointmentCount(), 38).String());
   fWorkfreeItem->SetLabel(CountLabel(fMarkups->WorkFree(), 39).String());
 }
 

@@ -62,6 +62,14 @@ void CLV_Window::WithdrawRequest(BMessage* message)
     SendDateTimeMessage(kAnswerCancel);
 }
 
+bool CLV_Window::QuitRequested()
+{
+  // Whoever asked must not wait for an answer from a program that has gone.
+  if (fRequester != fSelf)
+    SendDateTimeMessage(kAnswerCancel);
+  return true;
+}
+
 void CLV_Window::ResetMDateView(BMessage* request)
 {
   printf(" RMDV beg\n");
@@ -94,6 +102,14 @@ void CLV_Window::ResetMDateView(BMessage* request)
   }
   if (localtime_r(&fTime, &fTm) == nullptr)
     fTm = {};
+  // A preset the answer could not carry back shows the nearest time it can.
+  if (ClampToAnswerYears(&fTm)) {
+    struct tm clamped = fTm;
+    fTime = mktime(&clamped);
+    printf(" preset outside %ld..%ld: shown as %04d/%02d/%02d %02d:%02d\n",
+           static_cast<long>(kFirstAnswerYear), static_cast<long>(kLastAnswerYear), fTm.tm_year + 1900,
+           fTm.tm_mon + 1, fTm.tm_mday, fTm.tm_hour, fTm.tm_min);
+  }
   if (strftime(fDateBuf, sizeof(fDateBuf), "%Y/%m/%d %H:%M", &fTm) == 0)
     fDateBuf[0] = '\0';
 
@@ -139,6 +155,10 @@ void CLV_Window::ResetMDateView(BMessage* request)
     if (!fClock->IsHidden())
       fClock->Draw(Bounds());
   }
+  // The new panel is the one source of truth: whatever the months showed before (a picked
+  // day, a stepped year, a focus that changed nothing), they move to the panel's month now.
+  if (fPrefs != nullptr && fPrefs->show_expand)
+    ShowPanelMonths();
   Unlock();
   printf(" RMDV end\n");
 }

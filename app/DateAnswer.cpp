@@ -5,6 +5,28 @@
 
 #include "WindowCodes.h"
 
+bool ClampToAnswerYears(struct tm* time)
+{
+  int32 year = time->tm_year + 1900;
+  if (year >= kFirstAnswerYear && year <= kLastAnswerYear)
+    return false;
+  bool early = year < kFirstAnswerYear;
+  *time = {};
+  time->tm_year = (early ? kFirstAnswerYear : kLastAnswerYear) - 1900;
+  time->tm_mon = early ? 0 : 11;
+  time->tm_mday = early ? 1 : 31;
+  time->tm_hour = early ? 0 : 23;
+  time->tm_min = early ? 0 : 59;
+  time->tm_isdst = -1;
+  // Weekday and day of the year as the rest of the window reads them.
+  struct tm normal = *time;
+  if (mktime(&normal) != static_cast<time_t>(-1)) {
+    time->tm_wday = normal.tm_wday;
+    time->tm_yday = normal.tm_yday;
+  }
+  return true;
+}
+
 int64 AnswerTimeOf(const PanelTime& time)
 {
   struct tm broken = {};

@@ -1,6 +1,7 @@
 #include "DoError.h"
 
 #include <Alert.h>
+#include <AlertOnce.h>
 #include <InterfaceDefs.h>
 
 #include <cstdio>
@@ -12,6 +13,11 @@
 
 void DoError(const char* text)
 {
+  DoError(text, nullptr);
+}
+
+void DoError(const char* text, const std::function<bool(const BMessage&)>& sameRequest)
+{
   char buffer[2048];
   snprintf(buffer, sizeof(buffer), "CLV_App %s", text != nullptr ? text : "");
   BAlert* alert = new (std::nothrow)
@@ -21,7 +27,7 @@ void DoError(const char* text)
     return;
   }
   alert->SetShortcut(0, B_ENTER);
-  alert->Go();
+  go_once(alert, "Autsch", sameRequest);
 }
 
 const char* AboutText()

@@ -1,6 +1,7 @@
 #include "DayView.h"
 
 #include <Alert.h>
+#include <AlertOnce.h>
 #include <Application.h>
 #include <CalendarMath.h>
 #include <Font.h>
@@ -161,7 +162,9 @@ void DayView::MouseDown(BPoint)
   const int32 month = fMonth;
   const int32 year = fYear;
   const bool hasMemo = fMarkType != MDT_UNSET || fEvent;
-  const BMessenger self(this);
+  BRect cell = ConvertToScreen(Bounds());
+  if (Window() != nullptr)
+    Window()->ConvertFromScreen(&cell);
   if (BWindow* window = Window()) {
     BMessage focus(kFocusField);
     focus.AddInt32("_lfdnr", kDayField);
@@ -176,19 +179,25 @@ void DayView::MouseDown(BPoint)
     pick.AddInt32("_year", year);
     be_app_messenger.SendMessage(&pick);
   }
-  if (hasMemo && buttons == B_SECONDARY_MOUSE_BUTTON && self.IsValid())
-    ShowMemo();
+  // The memo needs nothing of the cell, which may be gone by now.
+  if (hasMemo && buttons == B_SECONDARY_MOUSE_BUTTON)
+    ShowMemo(year, month, day, cell);
 }
 
-void DayView::ShowMemo()
+void DayView::ShowMemo(int32 year, int32 month, int32 day, BRect cell)
 {
   BString text;
-  STMarkups::getSTMarkups()->GetMarkText(fMonth, fDay, fYear, &text, true);
+  STMarkups::getSTMarkups()->GetMarkText(month, day, year, &text, true);
   if (text.Length() <= 2)
     text = "no Memo for this day..";
   BAlert* alert = new BAlert("info", text.String(), getLabel(kThanksLabel), nullptr, nullptr,
                              B_WIDTH_AS_USUAL, B_INFO_ALERT);
-  alert->Go();
+  // The same memo asked for again while it is open (a secondary click on this very cell).
+  go_once(alert, "memo", [cell](const BMessage& m) {
+    BPoint where;
+    return m.what == B_MOUSE_DOWN && m.FindPoint("where", &where) == B_OK && cell.Contains(where) &&
+           (m.GetInt32("buttons", 0) & B_SECONDARY_MOUSE_BUTTON) != 0;
+  });
 }
 
 void DayView::PrintToStream()

@@ -46,7 +46,8 @@ class DayView : public BView {
  private:
   void TakeMarks();
   rgb_color FillColor();
-  void ShowMemo();
+  // cell: the clicked cell in window coordinates, taken while the cell still existed.
+  static void ShowMemo(int32 year, int32 month, int32 day, BRect cell);
 
   int32 fDay;
   int32 fMonth;

@@ -1,9 +1,11 @@
 #include "HtmlCalendar.h"
 
 #include <FileManager.h>
+#include <unistd.h>
 
 #include <cstdio>
 
+#include "ExportFile.h"
 #include "HtmlPage.h"
 #include "ImageExport.h"
 #include "Prefs.h"
@@ -52,9 +54,11 @@ void YCalToHtml(long year, long month, int layout)
   const BString path = PagePath(year, month, layout);
   if (path.Length() == 0)
     return;
-  FILE* file = fopen(path.String(), "w");
+  // A page has no fallback folder: when it cannot be written the user is told where and why.
+  ExportFile target(path.String());
+  FILE* file = target.InitCheck() == B_OK ? fdopen(dup(target.Descriptor()), "w") : nullptr;
   if (!file) {
-    printf("'%s' OpenError!\n", path.String());
+    ReportExportFailure(path.String(), target.InitCheck() != B_OK ? target.InitCheck() : B_NO_MEMORY);
     return;
   }
   switch (layout) {
@@ -68,7 +72,13 @@ void YCalToHtml(long year, long month, int layout)
       WriteMonthPage(file, year, month);
       break;
   }
-  fclose(file);
+  bool written = !ferror(file);
+  written = fclose(file) == 0 && written;
+  status_t status = written ? target.Commit() : B_IO_ERROR;
+  if (status != B_OK) {
+    ReportExportFailure(path.String(), status);
+    return;
+  }
   // The file manager shows the page in the preferred browser; it is not waited for.
   open_with_file_manager(path.String());
 }

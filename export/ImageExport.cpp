@@ -4,17 +4,21 @@
 #include <Bitmap.h>
 #include <BitmapStream.h>
 #include <Directory.h>
+#include <Errors.h>
 #include <File.h>
 #include <OS.h>
 #include <PathMapping.h>
 #include <TranslatorFormats.h>
 #include <TranslatorRoster.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "DayView.h"
+#include "ExportFile.h"
 #include "MonView.h"
 
 namespace {
@@ -22,11 +26,16 @@ namespace {
 const BRect kImageBounds(0, 0, 225, 170);
 constexpr float kImageTextOffset = 10;
 
-// Opens the file write-only the way the export writes it, and closes it again.
+// Whether a file can be made beside path (nothing is created or truncated to find out).
 status_t CheckWritable(const char* path)
 {
-  BFile file(path, B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE);
-  return file.InitCheck();
+  std::string folder = platform::ParentOf(path);
+  struct stat info;
+  if (stat(folder.c_str(), &info) != 0)
+    return status_from_errno(errno);
+  if (!S_ISDIR(info.st_mode))
+    return B_NOT_A_DIRECTORY;
+  return access(folder.c_str(), W_OK) == 0 ? B_OK : status_from_errno(errno);
 }
 
 void MakeExportFolder()
@@ -42,7 +51,8 @@ void MakeExportFolder()
   printf("mkdir\n");
 }
 
-// The picture's path: the export folder, or the runtime folder when that cannot be written.
+// The picture's path: the export folder, or the user's private fallback folder when that
+// cannot be written.
 bool ChooseImagePath(long year, long month, BString* path)
 {
   *path = MonthImagePath(year, month);
@@ -53,10 +63,9 @@ bool ChooseImagePath(long year, long month, BString* path)
 
   char name[64];
   snprintf(name, sizeof(name), "Almer%ld%ld.png", year, month);
-  BString fallback;
-  fallback.SetToFormat("/Ram/%s", name);
-  *path = platform::MapPath(fallback.String()).c_str();
-  status = CheckWritable(path->String());
+  BString folder = ExportFallbackFolder();
+  path->SetToFormat("%s/%s", folder.String(), name);
+  status = folder.IsEmpty() ? B_NOT_ALLOWED : CheckWritable(path->String());
   if (status == B_OK)
     return true;
   printf("\n and no ramdisk..\n\t%s %ld\n", path->String(), static_cast<long>(status));
@@ -146,8 +155,9 @@ int LocalImageSave(const char* path, BBitmap* bitmap)
     printf("Error Bitmap is NULL \n");
     return -1;
   }
-  BFile file(path, B_READ_WRITE | B_CREATE_FILE | B_ERASE_FILE);
-  if (file.InitCheck() != B_OK) {
+  ExportFile target(path);
+  BFile file(target.TemporaryPath(), B_WRITE_ONLY);
+  if (target.InitCheck() != B_OK || file.InitCheck() != B_OK) {
     printf("Error creat '%s'\n", path);
     return -1;
   }
@@ -157,5 +167,8 @@ int LocalImageSave(const char* path, BBitmap* bitmap)
     printf("Error writing '%s' %ld\n", path, static_cast<long>(status));
   BBitmap* detached = nullptr;
   stream.DetachBitmap(&detached);
+  file.Unset();
+  if (target.Commit() != B_OK)
+    printf("Error creat '%s'\n", path);
   return 0;
 }

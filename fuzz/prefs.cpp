@@ -1,7 +1,10 @@
 // Arbitrary attribute values in the settings file, as another tool or a damaged disk may leave
-// them: the store must start, keep every bool a proper bool, and never read past a value.
+// them: the store must start, keep every bool a proper bool, and never read past a value; and
+// the main window built from them (on the headless display) must take a frame the screen shows.
 #include <Message.h>
 #include <Prefs.h>
+#include <Screen.h>
+#include <WindowGeometry.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -11,6 +14,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+
+#include "CLV_Window.h"
 
 namespace {
 
@@ -47,6 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
   sFolder = folder;
   atexit(RemoveFolder);
   setenv("HOME", folder, 1);
+  setenv("PLATFORM_DISPLAY", "headless", 1);
   setenv("XDG_CONFIG_HOME", folder, 1);
   sFile = std::string(folder) + "/_LP_x-vnd.KZ/CLV_settings";
   return 0;
@@ -88,5 +94,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   if (strnlen(title, sizeof(title)) >= sizeof(title))
     abort();
   prefs->DeleteMe();
+
+  // The window reads the settings again, applies the stored frame and look, and saves on closing.
+  CLV_Window* window = new CLV_Window(BRect(100, 100, 420, 176));
+  window->Lock();
+  BRect frame = window->Frame();
+  if (!is_usable_frame(frame, BScreen().Frame())) {
+    fprintf(stderr, "the window took (%g, %g, %g, %g)\n", frame.left, frame.top, frame.right, frame.bottom);
+    abort();
+  }
+  window->Quit();
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <InterfaceDefs.h>
 #include <LocaleRoster.h>
 #include <Path.h>
+#include <RegularFile.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -22,22 +23,12 @@ constexpr uint32 kCommandKey = 0x02;
 constexpr uint32 kControlKey = 0x04;
 constexpr uint32 kOptionKey = 0x40;
 
-// The whole file, or an empty buffer when it is not a regular file or cannot be read.
-bool ReadWholeFile(const char* path, std::vector<char>& data)
+// The whole file; false when it is missing, not a regular file, too large or unreadable.
+bool ReadWholeFile(const char* path, std::string& data)
 {
-  struct stat info;
-  off_t size = 0;
-  if (stat(path, &info) == 0 && S_ISREG(info.st_mode)) {
-    size = info.st_size;
-    printf(" %ld Bytes | ", static_cast<long>(size));
-  }
-  FILE* file = fopen(path, "rb");
-  if (file == nullptr)
+  if (read_regular_file(path, kDictionaryFileLimit, &data) != B_OK)
     return false;
-  data.resize(static_cast<size_t>(size));
-  size_t got = size > 0 ? fread(data.data(), 1, data.size(), file) : 0;
-  data.resize(got);
-  fclose(file);
+  printf(" %ld Bytes | ", static_cast<long>(data.size()));
   return true;
 }
 
@@ -47,7 +38,7 @@ KZLabel* KZLabel::labelZgr = nullptr;
 
 KZLabel::KZLabel(const char* name, Variant variant)
     : appName(name != nullptr ? name : ""),
-      lastLanguage("LAST"),
+      lastLanguage(kNeverChosen),
       mirrorList(20),
       maxLabel(0),
       replacedCount(0),
@@ -57,7 +48,7 @@ KZLabel::KZLabel(const char* name, Variant variant)
       fModifierSource(nullptr)
 {
   strcpy(notFound, "-nf-");
-  lastLanguage = AskStrSetting(appName.String(), "LAST", false);
+  lastLanguage = AskStrSetting(appName.String(), kNeverChosen, false);
   printf("\nBUILD-KZLabel-DONE\n");
 }
 
@@ -167,7 +158,7 @@ void KZLabel::LoadLangFile(const char* path)
   langFile = path;
   replacedCount = 0;
 
-  std::vector<char> data;
+  std::string data;
   if (!ReadWholeFile(path, data)) {
     printf("..oops cant open - reset\n");
     AskStrSetting(appName.String(), "_non", true);

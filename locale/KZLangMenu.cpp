@@ -1,11 +1,16 @@
 #include "KZLangMenu.h"
 
+#include <LocaleRoster.h>
 #include <MenuItem.h>
 #include <Message.h>
 #include <Roster.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
+#include "DictionaryChoice.h"
 #include "KZLabel.h"
 #include "LangFolder.h"
 #include "LanguageNames.h"
@@ -38,6 +43,8 @@ KZLangMenu::KZLangMenu(const char* title, const char* name, const char* programF
     lastLanguage = labelDictionary->GetLastLanguage();
   ScanFolder();
   itemCount = CountItems();
+  if (lastLanguage == KZLabel::kNeverChosen)
+    MarkEnvironmentLanguage();
 }
 
 KZLangMenu::~KZLangMenu() = default;
@@ -57,6 +64,7 @@ void KZLangMenu::ScanFolder()
   itemCount = 0;
   markedItem = -1;
   LangFolder folder(fProgramFolder.String());
+  fFolderPath = folder.Path();
   int32 index = 0;
   for (const LangFolder::Dictionary& dictionary : folder.Scan(appName.String(), lastLanguage.String())) {
     char name[kLanguageNameLength];
@@ -82,6 +90,34 @@ void KZLangMenu::ScanFolder()
     fallback->SetMarked(true);
     markedItem = index + 1;
   }
+}
+
+// A first start: the dictionary of the user's language is marked and selected, so the program
+// loads it (which stores it) as if it had been chosen here.
+void KZLangMenu::MarkEnvironmentLanguage()
+{
+  std::vector<std::string> codes;
+  std::vector<BMenuItem*> items;
+  for (int32 index = 0; index < itemCount; index++) {
+    BMenuItem* item = ItemAt(index);
+    const char* path = nullptr;
+    if (item == nullptr || item->Message() == nullptr ||
+        item->Message()->FindString(kPathField, &path) != B_OK || strcmp(path, kNoFile) == 0)
+      continue;
+    const char* dot = strrchr(path, '.');
+    codes.push_back(dot != nullptr ? dot + 1 : path);
+    items.push_back(item);
+  }
+  int best = BestDictionary(codes, BLocaleRoster::PreferredLanguages());
+  if (best < 0)
+    return;
+  for (int32 index = 0; index < itemCount; index++) {
+    if (BMenuItem* item = ItemAt(index))
+      item->SetMarked(item == items[best]);
+  }
+  markedItem = IndexOf(items[best]);
+  selectedFile = items[best]->Message()->GetString(kPathField, "");
+  printf("  = the environment's language: %s\n", codes[best].c_str());
 }
 
 void KZLangMenu::MirrorThisList(const char* const* table)
@@ -111,14 +147,38 @@ void KZLangMenu::LoadLangFile(const char* path)
   labelDictionary->LoadLangFile(path);
 }
 
+// The menu's own choices: "-default", or a file straight inside the dictionary folder named as
+// the scan names a dictionary. Whether it can be read is up to the loading.
+bool KZLangMenu::IsOwnDictionary(const char* path) const
+{
+  if (strcmp(path, kNoFile) == 0)
+    return true;
+  if (fFolderPath.IsEmpty())
+    return false;
+  BString full(path);
+  int32 slash = full.FindLast('/');
+  if (slash < 0)
+    return false;
+  BString folder, leaf;
+  full.CopyInto(folder, 0, slash);
+  full.CopyInto(leaf, slash + 1, full.Length() - slash - 1);
+  return folder == fFolderPath && leaf != "." && leaf != ".." && leaf.IFindFirst(appName.String()) == 0;
+}
+
 void KZLangMenu::SetLangFile(BMessage* message)
 {
   if (message == nullptr)
     return;
+  const char* path = nullptr;
+  bool hasPath = message->FindString(kPathField, &path) == B_OK;
+  if (hasPath && !IsOwnDictionary(path)) {
+    fprintf(stderr, "language selection refused: '%s' is not a dictionary of '%s'\n", path,
+            fFolderPath.String());
+    return;
+  }
   // Every running program hears of the choice; the client shows the new language code.
   be_roster->Broadcast(message);
-  const char* path = nullptr;
-  if (message->FindString(kPathField, &path) == B_OK)
+  if (hasPath)
     LoadLangFile(path);
   else
     printf("KZLangMenu::SetLangFile: _LangFilePath nf.\n");

@@ -14,6 +14,11 @@ class KZLabel;
 //   what 'kzCL'   "_MenuItem" int32: the chosen item's index
 //                 "_LangFilePath" string: the dictionary's full path, "_none" for "-default"
 //
+// On a first start (no language stored yet) the dictionary of the environment's language
+// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG: BLocaleRoster::PreferredLanguages, DictionaryChoice.h)
+// is marked and selected instead of "-default", so the program loads and stores it as if it
+// had been chosen.
+//
 // The client program builds one too, never shows it, and only loads SelectedFile() at start.
 // The dictionary work goes to the program's KZLabel singleton.
 class KZLangMenu : public BMenu {
@@ -33,7 +38,8 @@ class KZLangMenu : public BMenu {
   virtual void MirrorThisList(const char* const* table);
   virtual void MirrorAddThisList(const char* const* table);
   // Passes a language selection on to every running program, loads its dictionary and moves
-  // the mark to its item.
+  // the mark to its item. A selection whose path is not a dictionary of the menu's folder (any
+  // program can send one) is refused with a line on standard error, and nothing changes.
   virtual void SetLangFile(BMessage* message);
   virtual void LoadLangFile(const char* path);
 
@@ -45,6 +51,8 @@ class KZLangMenu : public BMenu {
   int32 MarkedItem() const { return markedItem; }
 
  private:
+  void MarkEnvironmentLanguage();
+
   BString appName;
   KZLabel* labelDictionary;  // the program's singleton, not owned
   BString lastLanguage;
@@ -52,4 +60,7 @@ class KZLangMenu : public BMenu {
   int32 itemCount;
   int32 markedItem;
   BString fProgramFolder;
+  BString fFolderPath;  // the dictionary folder the scan found; empty when none
+
+  bool IsOwnDictionary(const char* path) const;
 };

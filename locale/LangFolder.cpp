@@ -5,7 +5,10 @@
 #include <File.h>
 #include <Node.h>
 #include <Path.h>
+#include <RegularFile.h>
 #include <Roster.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -82,17 +85,21 @@ BString LangFolder::ProgramFolder()
 
 bool LangFolder::IsReadable(const BEntry& entry, const char* leaf)
 {
-  BFile file(&entry, B_READ_ONLY);
-  if (file.InitCheck() != B_OK) {
+  BPath path;
+  status_t error = entry.GetPath(&path);
+  // A dictionary that could not be loaded (a FIFO, a device, too large) is not offered.
+  int fd = error == B_OK ? open_regular_file(path.Path(), kDictionaryFileLimit, &error) : -1;
+  if (fd < 0) {
     printf("..ooops cant open\n");
     return false;
   }
-  off_t size = 0;
-  file.GetSize(&size);
-  printf(": '%s'  %ld Bytes\n", leaf, static_cast<long>(size));
+  struct stat info;
+  fstat(fd, &info);
+  printf(": '%s'  %ld Bytes\n", leaf, static_cast<long>(info.st_size));
   // Only whether anything can be read matters here; the contents are loaded on choice.
   char probe[64];
-  ssize_t got = file.Read(probe, sizeof(probe));
+  ssize_t got = read(fd, probe, sizeof(probe));
+  close(fd);
   if (got <= 0) {
     printf(" can't read %d ", static_cast<int>(got));
     return false;

@@ -7,6 +7,7 @@
 #include <Path.h>
 #include <PathMapping.h>
 #include <Prefs.h>
+#include <RegularFile.h>
 
 #include <cstdio>
 
@@ -113,10 +114,8 @@ void STMarkups::DeleteMe()
 
 BString STMarkups::DefaultFilePath()
 {
-  BPath home;
-  BString path;
-  if (find_directory(B_USER_DIRECTORY, &home, true) == B_OK)
-    path = home.Path();
+  // The home as the path mapping knows it, also when it does not exist (never "" + the file).
+  BString path(platform::HomeFolder().c_str());
   path << kMarkDayFile;
   return path;
 }
@@ -130,13 +129,17 @@ int32 STMarkups::LoadHolidays(const char* path)
 {
   BString file = path != nullptr ? BString(path) : DefaultFilePath();
   printf(" Marks load: '%s'\n", file.String());
-  FILE* stream = fopen(file.String(), "r");
-  if (stream == nullptr) {
+  // Read whole first: the file may be anything (a FIFO, a device, huge) until it is checked.
+  std::string contents;
+  if (read_regular_file(file.String(), kMarkDayFileLimit, &contents) != B_OK) {
     printf(" '%s' Missing !\n", file.String());
     return 0;
   }
-  MarkDayFile::ReadStream(stream, &fRecords);
-  fclose(stream);
+  FILE* stream = contents.empty() ? nullptr : fmemopen(contents.data(), contents.size(), "r");
+  if (stream != nullptr) {
+    MarkDayFile::ReadStream(stream, &fRecords);
+    fclose(stream);
+  }
   fIndex.Rebuild(fRecords);
   return 0;
 }

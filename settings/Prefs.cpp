@@ -21,7 +21,6 @@ const char* const kFolderName = "_LP_x-vnd.KZ";
 const char* const kFileName = "CLV_settings";
 const char kMarker[] = "clv_prefs";  // written without its zero byte
 
-const BRect kDefaultWinRect(130, 130, 450, 206);
 const bool kFalse = false;
 const bool kTrue = true;
 const int32 kDefaultHtmModus = 1;
@@ -79,7 +78,7 @@ void Prefs::DeleteMe()
 
 void Prefs::SetDefaults()
 {
-  m_win_rect = kDefaultWinRect;
+  m_win_rect = Prefs::kDefaultWinRect;
   ask_by_start = false;
   add_infobar = false;
   show_expand = false;
@@ -169,7 +168,7 @@ void Prefs::InitCheck()
 bool Prefs::LoadPrefs()
 {
   bool haikuLocaleDefault = use_haiku_locale;
-  return GetRect("m_win_rect", &m_win_rect, &kDefaultWinRect) &&
+  return GetRect("m_win_rect", &m_win_rect, &Prefs::kDefaultWinRect) &&
          GetBool("ask_by_start", &ask_by_start, &kFalse) && GetBool("add_infobar", &add_infobar, &kFalse) &&
          GetBool("show_expand", &show_expand, &kFalse) &&
          GetBool("triple_preview", &triple_preview, &kFalse) && GetBool("window_tab", &window_tab, &kTrue) &&

@@ -31,6 +31,8 @@ class Prefs {
   // The string reads take a buffer of kMaxStr bytes; the text read always ends in it (at most
   // kMaxStr - 1 bytes of the attribute are taken).
   static constexpr size_t kMaxStr = 256;
+  // "m_win_rect" before the first start, and in place of a stored frame no screen can show.
+  static constexpr BRect kDefaultWinRect{130, 130, 450, 206};
 
   static Prefs* getSTPrefs();
   virtual ~Prefs();

@@ -128,6 +128,21 @@ bool BLooper::MessagesWaiting() const
   return !fBatch.empty() || !fQueue->IsEmpty();
 }
 
+int32 BLooper::DiscardWaiting(const std::function<bool(const BMessage&)>& matches)
+{
+  std::deque<BMessage*> dropped = fQueue->TakeMatching(matches);
+  for (auto it = fBatch.begin(); it != fBatch.end();) {
+    if (matches(**it)) {
+      dropped.push_back(*it);
+      it = fBatch.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (BMessage* message : dropped) delete message;
+  return static_cast<int32>(dropped.size());
+}
+
 void BLooper::DispatchOne(BMessage* message)
 {
   bool gone = false;

@@ -4,6 +4,7 @@
 #include <Locker.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,9 @@ class BLooper : public BHandler {
   // In the looper's thread: messages are still to be dispatched, whether still in the queue or
   // already taken from it with the batch being dispatched.
   bool MessagesWaiting() const;
+  // In the looper's thread: deletes the waiting messages (queued or in the batch) that match,
+  // as if they had never come (a waiting sender gets B_NO_REPLY); returns how many.
+  int32 DiscardWaiting(const std::function<bool(const BMessage&)>& matches);
 
  protected:
   // Called in the looper's thread, lock held, after each dispatched message: a window sends its

@@ -13,6 +13,21 @@ LooperQueue::~LooperQueue()
   Drain();
 }
 
+std::deque<BMessage*> LooperQueue::TakeMatching(const std::function<bool(const BMessage&)>& matches)
+{
+  std::deque<BMessage*> taken;
+  std::lock_guard<std::mutex> guard(fMutex);
+  for (auto it = fMessages.begin(); it != fMessages.end();) {
+    if (matches(**it)) {
+      taken.push_back(*it);
+      it = fMessages.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return taken;
+}
+
 bool LooperQueue::Push(BMessage* message)
 {
   {

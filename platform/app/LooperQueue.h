@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 class BMessage;
@@ -26,6 +27,8 @@ class LooperQueue {
   // Deletes what is still queued (each message answers a waiting sender B_NO_REPLY).
   void Drain();
   bool IsEmpty() const;
+  // Takes out the queued messages that match, in their order, for the caller to delete.
+  std::deque<BMessage*> TakeMatching(const std::function<bool(const BMessage&)>& matches);
 
   LooperQueue(const LooperQueue&) = delete;
   LooperQueue& operator=(const LooperQueue&) = delete;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "bus/BusName.h"
+#include "storage/PathMapping.h"
 
 namespace bus {
 
@@ -75,13 +76,10 @@ bool read_file(const std::string& path, std::string* text)
   return true;
 }
 
+// Through the path mapping, so that an unset or relative HOME never puts the hint elsewhere.
 std::string data_home()
 {
-  const char* dataHome = getenv("XDG_DATA_HOME");
-  if (dataHome != nullptr && dataHome[0] == '/')
-    return dataHome;
-  const char* home = getenv("HOME");
-  return std::string(home != nullptr ? home : "") + "/.local/share";
+  return platform::DataFolder();
 }
 
 }  // namespace

@@ -307,6 +307,18 @@ status_t SessionTransport::ActivateApp(team_id team)
 
 // ---- receiving (bus thread)
 
+namespace {
+
+std::string RefusalLine(const char* kind, const Delivery& delivery)
+{
+  char line[320];
+  snprintf(line, sizeof(line), "bus: refused a malformed %s of %zu bytes from %s", kind, delivery.size,
+           delivery.sender != nullptr ? delivery.sender : "?");
+  return line;
+}
+
+}  // namespace
+
 int32 SessionTransport::LocalLooper(int32 looper) const
 {
   return looper == BusAddress::kApplication ? fAppToken.load() : looper;
@@ -322,8 +334,7 @@ status_t SessionTransport::Receive(const Delivery& delivery)
   auto* message = new BMessage;
   if (message->Unflatten(static_cast<const char*>(delivery.data), static_cast<ssize_t>(delivery.size)) !=
       B_OK) {
-    fprintf(stderr, "bus: refused a malformed message of %zu bytes from %s\n", delivery.size,
-            delivery.sender);
+    fRefusals.Refused(RefusalLine("message", delivery));
     delete message;
     return B_BAD_DATA;
   }
@@ -337,8 +348,7 @@ status_t SessionTransport::ReceiveRequest(const Delivery& delivery,
   auto message = std::make_unique<BMessage>();
   if (message->Unflatten(static_cast<const char*>(delivery.data), static_cast<ssize_t>(delivery.size)) !=
       B_OK) {
-    fprintf(stderr, "bus: refused a malformed request of %zu bytes from %s\n", delivery.size,
-            delivery.sender);
+    fRefusals.Refused(RefusalLine("request", delivery));
     return B_BAD_DATA;
   }
   // The caller is no program of the layer: its answer is caught here and returned to the call.

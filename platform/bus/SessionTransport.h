@@ -13,6 +13,7 @@
 
 #include "app/RemoteTransport.h"
 #include "bus/BusConnection.h"
+#include "bus/RefusalLog.h"
 
 namespace bus {
 
@@ -60,6 +61,7 @@ class SessionTransport : public BPrivate::RemoteTransport {
   // Flattening reads the address from any thread: it points into fAddresses, which only grows.
   std::atomic<const char*> fAddress{""};
   std::deque<std::string> fAddresses;
+  RefusalLog fRefusals;
 };
 
 // The first shown window of this program comes to the front (what a second start asks for).

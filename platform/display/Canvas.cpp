@@ -1,14 +1,36 @@
 #include "display/Canvas.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
+namespace {
+
+// A surface cairo could not allocate is an error object without pixels; the caller keeps
+// what it had instead, so nothing ever reads or presents a canvas without memory.
+cairo_surface_t* new_surface(int32 width, int32 height)
+{
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
+      cairo_image_surface_get_data(surface) != nullptr)
+    return surface;
+  fprintf(stderr, "canvas: no memory for %d x %d pixels (%s); the window keeps its size\n", int(width),
+          int(height), cairo_status_to_string(cairo_surface_status(surface)));
+  cairo_surface_destroy(surface);
+  return nullptr;
+}
+
+}  // namespace
+
 Canvas::Canvas(int32 width, int32 height)
-    : fSurface(
-          cairo_image_surface_create(CAIRO_FORMAT_RGB24, width > 0 ? width : 1, height > 0 ? height : 1)),
+    : fSurface(new_surface(width > 0 ? width : 1, height > 0 ? height : 1)),
       fWidth(width > 0 ? width : 1),
       fHeight(height > 0 ? height : 1)
 {
+  if (fSurface == nullptr) {
+    fSurface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    fWidth = fHeight = 1;
+  }
   Fill(make_color(255, 255, 255));
 }
 
@@ -42,7 +64,9 @@ void Canvas::Resize(int32 width, int32 height)
   height = height > 0 ? height : 1;
   if (width == fWidth && height == fHeight)
     return;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_surface_t* surface = new_surface(width, height);
+  if (surface == nullptr)
+    return;
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);

@@ -3,11 +3,15 @@
 #include <AppDefs.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
+#include <errno.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "app/OpenDisplay.h"
+#include "display/DisplayChoice.h"
 #include "display/headless/HeadlessBackend.h"
 #include "display/sdl/SDLBackend.h"
 
@@ -17,27 +21,49 @@ Display& Display::Get()
   return sDisplay;
 }
 
-// PLATFORM_DISPLAY=headless never opens a screen, =sdl insists on one; by default SDL is tried
-// only when a desktop session is announced, so a console or a CI box does not grab a terminal.
+namespace {
+
+// Before anything of the program is on the bus or on the screen: stdout's traces so far are
+// kept, nothing else needs tidying up.
+[[noreturn]] void EndWithoutDisplay(const std::string& why)
+{
+  fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
+  fflush(nullptr);
+  _exit(1);
+}
+
+}  // namespace
+
+// At the program's end a window that closed just before (an alert pressed away) may have left
+// the registry from its own thread a moment ago; the lock orders that before the registry goes.
+Display::~Display()
+{
+  std::lock_guard<std::mutex> lock(fLock);
+  fWindows.clear();
+}
+
 Display::Display()
 {
-  const char* choice = getenv("PLATFORM_DISPLAY");
-  bool headless = choice != nullptr && strcmp(choice, "headless") == 0;
-  bool sdl = choice != nullptr && strcmp(choice, "sdl") == 0;
-  bool desktop = getenv("DISPLAY") != nullptr || getenv("WAYLAND_DISPLAY") != nullptr;
-  if (!headless && (sdl || desktop)) {
+  const char* x11 = getenv("DISPLAY");
+  const char* wayland = getenv("WAYLAND_DISPLAY");
+  DisplayChoice choice = ChooseDisplay(getenv("PLATFORM_DISPLAY"), x11, wayland);
+  if (choice.kind == DisplayChoice::kRefused)
+    EndWithoutDisplay(choice.error);
+  if (choice.kind == DisplayChoice::kScreen) {
     std::string error;
     fBackend = SDLBackend::Create(&error);
-    if (fBackend) {
-      fHeadless = false;
-      return;
-    }
-    fprintf(stderr, "display: no screen (%s), running headless\n", error.c_str());
-  } else if (!headless) {
-    fprintf(stderr, "display: no desktop session (DISPLAY is not set), running headless\n");
+    if (!fBackend)
+      EndWithoutDisplay(CannotOpenDisplay(x11, wayland));
+    fHeadless = false;
+    return;
   }
   fBackend = std::make_unique<HeadlessBackend>();
   fHeadless = true;
+}
+
+void BPrivate::open_display()
+{
+  Display::Get();
 }
 
 int32 Display::RegisterWindow(BWindow* window, const WindowSpec& spec)

@@ -1,9 +1,9 @@
 #pragma once
 
 // Internal to the platform layer: the process's one display. It owns the backend chosen by
-// PLATFORM_DISPLAY ("headless" or "sdl"; by default SDL when DISPLAY or WAYLAND_DISPLAY is set
-// and SDL opens it, else headless with one line on standard error) and knows which window every
-// display id belongs to.
+// PLATFORM_DISPLAY (display/DisplayChoice.h: "headless", or SDL on the screen that DISPLAY or
+// WAYLAND_DISPLAY names; a program without a screen it can open ends with one line on standard
+// error and status 1) and knows which window every display id belongs to.
 
 #include <Messenger.h>
 #include <Point.h>
@@ -21,6 +21,7 @@ class BMessage;
 class Display {
  public:
   static Display& Get();
+  ~Display();
 
   Backend& GetBackend() { return *fBackend; }
   bool IsHeadless() const { return fHeadless; }

@@ -2,6 +2,7 @@
 #include <Message.h>
 #include <View.h>
 #include <Window.h>
+#include <WindowGeometry.h>
 
 #include <algorithm>
 #include <cmath>
@@ -221,6 +222,8 @@ BRect BView::Bounds() const
 
 void BView::MoveTo(BPoint where)
 {
+  if (!is_finite_point(where))
+    return;
   where = BPoint(std::round(where.x), std::round(where.y));
   if (where == fFrame.LeftTop())
     return;
@@ -239,6 +242,8 @@ void BView::MoveBy(float dx, float dy)
 
 void BView::ResizeTo(float width, float height)
 {
+  if (!std::isfinite(width) || !std::isfinite(height))
+    return;
   width = std::round(width);
   height = std::round(height);
   float dw = width - fFrame.Width(), dh = height - fFrame.Height();
@@ -885,7 +890,7 @@ bool BView::HandleViewScripting(BMessage* message)
   } else if (message->what == B_SET_PROPERTY) {
     BRect rect;
     bool value;
-    if (frame && message->FindRect("data", &rect) == B_OK) {
+    if (frame && message->FindRect("data", &rect) == B_OK && is_finite_rect(rect) && rect.IsValid()) {
       MoveTo(rect.LeftTop());
       ResizeTo(rect.Width(), rect.Height());
     } else if (hidden && message->FindBool("data", &value) == B_OK) {

@@ -4,7 +4,9 @@
 #include <Screen.h>
 #include <View.h>
 #include <Window.h>
+#include <WindowGeometry.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -79,6 +81,19 @@ BRect rounded(BRect r)
   return BRect(std::round(r.left), std::round(r.top), std::round(r.right), std::round(r.bottom));
 }
 
+// A frame from the constructor passes the same rules as a later move or resize.
+BRect checked_first_frame(BRect frame, const WindowSizeLimits& limits)
+{
+  if (!is_finite_rect(frame))
+    frame = BRect(0, 0, 0, 0);
+  frame = rounded(frame);
+  float width = std::max(0.0f, frame.Width()), height = std::max(0.0f, frame.Height());
+  BRect screen = BScreen().Frame();
+  clamp_window_size(&width, &height, limits, screen);
+  BPoint where = keep_on_screen(frame.LeftTop(), width, height, screen);
+  return BRect(where.x, where.y, where.x + width, where.y + height);
+}
+
 }  // namespace
 
 BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32) : BLooper(title)
@@ -100,9 +115,7 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
   LooperLock lock(this);
   RegisterAsWindow(this);
   fTitle = title != nullptr ? title : "";
-  fFrame = rounded(frame);
-  if (!fFrame.IsValid())
-    fFrame = BRect(fFrame.left, fFrame.top, fFrame.left, fFrame.top);
+  fFrame = checked_first_frame(frame, fLimits);
   fReportedOrigin = fFrame.LeftTop();
   fReportedWidth = fFrame.Width();
   fReportedHeight = fFrame.Height();
@@ -157,8 +170,8 @@ void BWindow::Zoom()
   if ((fFlags & B_NOT_ZOOMABLE) != 0)
     return;
   BRect screen = BScreen().Frame();
-  float width = std::min(fMaxWidth, screen.Width());
-  float height = std::min(fMaxHeight, screen.Height());
+  float width = std::min(fLimits.maxWidth, screen.Width());
+  float height = std::min(fLimits.maxHeight, screen.Height());
   Zoom(screen.LeftTop(), width, height);
 }
 
@@ -283,7 +296,10 @@ BRect BWindow::Bounds() const
 
 void BWindow::MoveTo(BPoint where)
 {
+  if (!is_finite_point(where))
+    return;
   where = BPoint(std::round(where.x), std::round(where.y));
+  where = keep_on_screen(where, fFrame.Width(), fFrame.Height(), BScreen().Frame());
   if (where == fFrame.LeftTop())
     return;
   fFrame.OffsetTo(where);
@@ -302,8 +318,9 @@ void BWindow::MoveBy(float dx, float dy)
 
 void BWindow::ResizeTo(float width, float height)
 {
-  width = std::round(std::max(fMinWidth, std::min(fMaxWidth, width)));
-  height = std::round(std::max(fMinHeight, std::min(fMaxHeight, height)));
+  if (!std::isfinite(width) || !std::isfinite(height))
+    return;
+  clamp_window_size(&width, &height, fLimits, BScreen().Frame());
   if (width == fFrame.Width() && height == fFrame.Height())
     return;
   ApplySize(width, height);
@@ -313,6 +330,8 @@ void BWindow::ResizeTo(float width, float height)
   resized.AddFloat("height", height);
   resized.AddInt64("when", system_time());
   PostMessage(&resized);
+  // A smaller frame may no longer reach the screen from where it stands.
+  MoveTo(fFrame.LeftTop());
 }
 
 void BWindow::ResizeBy(float dw, float dh)
@@ -341,28 +360,26 @@ void BWindow::CenterOnScreen()
 
 void BWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight)
 {
-  fMinWidth = std::max(0.0f, minWidth);
-  fMaxWidth = std::max(fMinWidth, maxWidth);
-  fMinHeight = std::max(0.0f, minHeight);
-  fMaxHeight = std::max(fMinHeight, maxHeight);
-  Display::Get().GetBackend().SetSizeLimits(fDisplayID, int32(fMinWidth) + 1,
-                                            int32(std::min(fMaxWidth, 32767.0f)) + 1, int32(fMinHeight) + 1,
-                                            int32(std::min(fMaxHeight, 32767.0f)) + 1);
+  fLimits = checked_size_limits(minWidth, maxWidth, minHeight, maxHeight, fLimits);
+  auto pixels = [](float size) { return int32(std::min(size, 32767.0f)) + 1; };
+  Display::Get().GetBackend().SetSizeLimits(fDisplayID, pixels(fLimits.minWidth), pixels(fLimits.maxWidth),
+                                            pixels(fLimits.minHeight), pixels(fLimits.maxHeight));
   float width = fFrame.Width(), height = fFrame.Height();
-  if (width < fMinWidth || width > fMaxWidth || height < fMinHeight || height > fMaxHeight)
+  if (width < fLimits.minWidth || width > fLimits.maxWidth || height < fLimits.minHeight ||
+      height > fLimits.maxHeight)
     ResizeTo(width, height);
 }
 
 void BWindow::GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight, float* maxHeight) const
 {
   if (minWidth != nullptr)
-    *minWidth = fMinWidth;
+    *minWidth = fLimits.minWidth;
   if (maxWidth != nullptr)
-    *maxWidth = fMaxWidth;
+    *maxWidth = fLimits.maxWidth;
   if (minHeight != nullptr)
-    *minHeight = fMinHeight;
+    *minHeight = fLimits.minHeight;
   if (maxHeight != nullptr)
-    *maxHeight = fMaxHeight;
+    *maxHeight = fLimits.maxHeight;
 }
 
 void BWindow::ConvertToScreen(BPoint* point) const
@@ -600,8 +617,10 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
         message->FindBool("active", &active);
         if (active != fActive) {
           fActive = active;
-          if (!active)
+          if (!active) {
             BPrivate::widgets::WindowDeactivated(this);
+            fMenuKeys.clear();  // their releases go to the window the user went to
+          }
           WindowActivated(active);
           if (fFocus != nullptr)
             fFocus->WindowActivated(active);
@@ -708,16 +727,34 @@ void BWindow::HandleKey(BMessage* message)
   if (message->FindString("bytes", &bytes) != B_OK || bytes == nullptr)
     bytes = "";
   int32 length = int32(strlen(bytes));
+  int32 key = message->GetInt32("key", 0);
   if (message->what == B_KEY_UP) {
+    // A key pressed into an open menu is the menu's, its release too, also when the press
+    // closed the menu (Enter on an item).
+    auto pressed = std::find(fMenuKeys.begin(), fMenuKeys.end(), key);
+    if (pressed != fMenuKeys.end()) {
+      fMenuKeys.erase(pressed);
+      return;
+    }
+    if (BPrivate::widgets::MenuTakesKeys(this))
+      return;
     if (fFocus != nullptr)
       fFocus->KeyUp(bytes, length);
+    else
+      MessageReceived(message);
     return;
   }
+  if (BPrivate::widgets::MenuTakesKeys(this) &&
+      std::find(fMenuKeys.begin(), fMenuKeys.end(), key) == fMenuKeys.end())
+    fMenuKeys.push_back(key);
   if (BPrivate::widgets::FilterKeyDown(this, message) || HandleShortcut(message) ||
       HandleStandardKey(bytes, length, message->GetInt32("modifiers", 0)))
     return;
+  // Without a focus view the window itself hears the key.
   if (fFocus != nullptr)
     fFocus->KeyDown(bytes, length);
+  else
+    MessageReceived(message);
 }
 
 // Ctrl+Q asks the application to quit, Ctrl+W closes a closable window, Escape closes a window
@@ -758,7 +795,7 @@ void BWindow::HandleMovedOrResized(BMessage* message)
 {
   if (message->what == B_WINDOW_MOVED) {
     BPoint where;
-    if (message->FindPoint("where", &where) != B_OK)
+    if (message->FindPoint("where", &where) != B_OK || !is_finite_point(where))
       return;
     fFrame.OffsetTo(where);
     Display::Get().NoteFrame(fDisplayID, fFrame);
@@ -780,6 +817,10 @@ void BWindow::HandleMovedOrResized(BMessage* message)
       return;
     height = float(h);
   }
+  // Anyone can post this message; only sizes the window could have taken are applied.
+  if (!std::isfinite(width) || !std::isfinite(height))
+    return;
+  clamp_window_size(&width, &height, fLimits, BScreen().Frame());
   if (width != fFrame.Width() || height != fFrame.Height())
     ApplySize(width, height);
   if (width != fReportedWidth || height != fReportedHeight) {
@@ -880,9 +921,9 @@ bool BWindow::HandleWindowScripting(BMessage* message)
     BRect rect;
     if (get) {
       reply.AddRect("result", Frame());
-    } else if (message->FindRect("data", &rect) == B_OK) {
-      MoveTo(rect.LeftTop());
+    } else if (message->FindRect("data", &rect) == B_OK && is_finite_rect(rect) && rect.IsValid()) {
       ResizeTo(rect.Width(), rect.Height());
+      MoveTo(rect.LeftTop());
     } else {
       error = B_BAD_VALUE;
     }

@@ -4,6 +4,7 @@
 #include <Looper.h>
 #include <Point.h>
 #include <Rect.h>
+#include <WindowGeometry.h>
 
 #include <atomic>
 #include <string>
@@ -202,7 +203,8 @@ class BWindow : public BLooper {
   bool fRunning = false;
   bool fQuitting = false;
   std::atomic<bool> fUpdatePosted{false};
-  float fMinWidth = 0, fMaxWidth = 32768, fMinHeight = 0, fMaxHeight = 32768;
+  WindowSizeLimits fLimits;
   int32 fDisplayID = -1;
   std::vector<Shortcut*> fShortcuts;
+  std::vector<int32> fMenuKeys;  // keys pressed while a menu was open: their releases are the menu's
 };

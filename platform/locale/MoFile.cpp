@@ -1,7 +1,6 @@
 #include "locale/MoFile.h"
 
-#include <fstream>
-#include <sstream>
+#include <RegularFile.h>
 
 namespace platform {
 
@@ -81,12 +80,11 @@ status_t MoFile::Parse(const std::string& bytes, std::unordered_map<std::string,
 status_t MoFile::Load(const char* path, std::unordered_map<std::string, std::string>* strings)
 {
   strings->clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return B_ENTRY_NOT_FOUND;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return Parse(bytes.str(), strings);
+  std::string bytes;
+  status_t status = read_regular_file(path, kCatalogFileLimit, &bytes);
+  if (status != B_OK)
+    return status;
+  return Parse(bytes, strings);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "storage/Sidecar.h"
 
+#include <RegularFile.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,18 +70,13 @@ std::string Sidecar::Format(const std::vector<Entry>& entries)
 status_t Sidecar::Load(const std::string& path, std::vector<Entry>* entries)
 {
   entries->clear();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return errno == ENOENT ? B_OK : status_from_errno(errno);
   std::string bytes;
-  char chunk[8192];
-  ssize_t got;
-  while ((got = read(fd, chunk, sizeof(chunk))) > 0) bytes.append(chunk, static_cast<size_t>(got));
-  int readError = got < 0 ? errno : 0;
-  close(fd);
-  if (readError != 0)
-    return status_from_errno(readError);
-  status_t status = Parse(bytes, entries);
+  status_t status = read_regular_file(path.c_str(), kSidecarFileLimit, &bytes);
+  if (status == B_ENTRY_NOT_FOUND)
+    return B_OK;
+  if (status != B_OK)
+    return status;
+  status = Parse(bytes, entries);
   if (status != B_OK)
     fprintf(stderr, "attributes: the sidecar '%s' is damaged; its attributes are not used\n", path.c_str());
   return status;

@@ -28,6 +28,7 @@
 
 #include "AttrDump.h"
 #include "CLV_Application.h"
+#include "DayView.h"
 #include "MonView.h"
 #include "Prefs.h"
 #include "ProgramTestKit.h"
@@ -89,6 +90,23 @@ class Requester : public BLooper {
   mutable std::mutex fLock;
   std::vector<BMessage> fMessages;
 };
+
+// The popup window of an open menu (a borderless window that is shown); null when none opens.
+inline BWindow* OpenMenuWindow()
+{
+  BWindow* found = nullptr;
+  WaitFor(
+      [&found] {
+        BPrivate::testing::WaitAllIdle();
+        for (const BPrivate::testing::WindowInfo& info : BPrivate::testing::Windows()) {
+          if (!info.hidden && info.look == B_NO_BORDER_WINDOW_LOOK)
+            found = info.window;
+        }
+        return found != nullptr;
+      },
+      3000);
+  return found;
+}
 
 // Local date and time as a time value, seconds 0, daylight saving decided by the library.
 inline time_t LocalTime(int year, int month, int day, int hour, int minute)
@@ -347,6 +365,18 @@ class CalvoriaTest : public ::testing::Test {
     WindowLock lock(fWindow);
     MonView* view = dynamic_cast<MonView*>(fWindow->FindView(name));
     return view != nullptr ? std::make_pair(view->month, view->year) : std::make_pair(-1, -1);
+  }
+
+  // The tool tip of a day cell of a month view, as the user sees it; "<no cell>" without one.
+  std::string ToolTipOf(const char* month, int32 day)
+  {
+    WindowLock lock(fWindow);
+    MonView* view = dynamic_cast<MonView*>(fWindow->FindView(month));
+    for (int32 i = 0; view != nullptr && i < view->CountChildren(); i++) {
+      if (view->DayAt(i) != nullptr && view->DayAt(i)->Day() == day)
+        return view->DayAt(i)->ToolTip();
+    }
+    return "<no cell>";
   }
 
   int32 DayShown(const char* name)

@@ -255,7 +255,8 @@ TEST_F(CalvoriaTest, LanguageChangeRelabelsTheControlsAndThePendingRequestsButto
 
   BMessage choice('kzCL');
   choice.AddInt32("_MenuItem", 0);
-  choice.AddString("_LangFilePath", SourcePath("data/Dictionaries/Calvoria.deDE").c_str());
+  // The copy the language menu lists beside the program: only its own dictionaries are taken.
+  choice.AddString("_LangFilePath", BuildPath("tests/app/Dictionaries/Calvoria.deDE").c_str());
   ToWindow(choice);
 
   EXPECT_EQ(ButtonLabel("clip"), "Kopie");

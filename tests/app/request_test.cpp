@@ -331,3 +331,58 @@ TEST_F(RequestTest, TodayNowKeepsTheButtonsInStepWithTheRequestState)
   ASSERT_TRUE(client->WaitForCount(1));
   EXPECT_EQ(client->At(0).GetInt32(">stype", 9), 1);
 }
+
+namespace {
+
+// Presets at and beyond the ends of what the answer's 32-bit time can carry, in the zone of
+// the fixture (CET); only the preset's low 32 bits count.
+struct EdgePreset {
+  const char* name;
+  int64 preset;
+  ShownDate shown;
+};
+
+const EdgePreset kEdgePresets[] = {
+    {"the lowest 32-bit time, 1901/12/13 20:45:52 UTC", INT64_C(-2147483648), {1902, 1, 1, 0, 0, 0, false}},
+    {"the highest, 2038/01/19 03:14:07 UTC", INT64_C(2147483647), {2037, 12, 31, 23, 59, 0, false}},
+    {"high bits that do not count", (INT64_C(1) << 32) - INT64_C(2147483648), {1902, 1, 1, 0, 0, 0, false}},
+    {"the last minute that fits", INT64_C(2145913140), {2037, 12, 31, 23, 59, 0, false}},
+    {"the first minute of 1902 in CET", INT64_C(-2145920400), {1902, 1, 1, 0, 0, 0, false}},
+};
+
+}  // namespace
+
+TEST_F(RequestTest, PresetsBeyondTheAnswersYearsShowTheNearestEndAndAnswerIt)
+{
+  Start();
+  for (const EdgePreset& c : kEdgePresets) {
+    SCOPED_TRACE(c.name);
+    Requester* client = NewRequester();
+    BMessage request('_EST');
+    request.AddBool("_ask", true);
+    request.AddInt64("_presetTime", c.preset);
+    Ask(client, request);
+    Sync();
+    ShownDate shown = Shown();
+    EXPECT_EQ(shown.year, c.shown.year);
+    EXPECT_EQ(shown.month, c.shown.month);
+    EXPECT_EQ(shown.day, c.shown.day);
+    EXPECT_EQ(shown.hour, c.shown.hour);
+    EXPECT_EQ(shown.minute, c.shown.minute);
+
+    Press("done");
+    ASSERT_TRUE(client->WaitForCount(1));
+    // The answer carries exactly the time the panel showed.
+    EXPECT_EQ(client->At(0).GetInt64(">time", 0),
+              static_cast<int64>(
+                  LocalTime(c.shown.year, c.shown.month, c.shown.day, c.shown.hour, c.shown.minute)));
+  }
+}
+
+TEST_F(RequestTest, TheYearFieldRunsOverTheYearsTheAnswerCanCarry)
+{
+  Start();
+  WindowLock lock(fWindow);
+  EXPECT_EQ(Panel()->fYear->fMin, 1902);
+  EXPECT_EQ(Panel()->fYear->fMax, 2037);
+}

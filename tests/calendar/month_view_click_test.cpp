@@ -56,6 +56,15 @@ class MonthClicks : public ::testing::Test {
     }
     return BPoint(-1, -1);
   }
+  // Everything the window's clicks sent the application so far has reached it: the clicks are
+  // handled (ClickAt waits for the window), and a marker sent after them came through.
+  void SyncApp()
+  {
+    int32 before = RecordingApp::Get().fLog.Count('SYNC');
+    BMessage marker('SYNC');
+    be_app_messenger.SendMessage(&marker);
+    ASSERT_TRUE(WaitFor([before] { return RecordingApp::Get().fLog.Count('SYNC') > before; }));
+  }
   int32 FieldAsked() const { return fWindow->fLog.Last('TDSV').GetInt32("_lfdnr", -1); }
   bool Exported() const
   {
@@ -101,7 +110,7 @@ TEST_F(MonthClicks, BothButtonsTogetherPickNothingAndExportNothing)
   EXPECT_EQ(FieldAsked(), 3);
   ClickAt(fView, BPoint(3, 150), B_PRIMARY_MOUSE_BUTTON | B_SECONDARY_MOUSE_BUTTON);
   EXPECT_EQ(FieldAsked(), 1);
-  snooze(50000);
+  SyncApp();
   EXPECT_EQ(RecordingApp::Get().fLog.Count('NDAY'), 0);
   EXPECT_FALSE(Exported());
   EXPECT_TRUE(BPrivate::testing::OpenAlerts().empty());
@@ -140,7 +149,33 @@ TEST_F(MonthClicks, SecondaryClickOnAMarkedDayShowsItsMemo)
 TEST_F(MonthClicks, SecondaryClickOnAPlainDayShowsNoAlert)
 {
   ClickAt(fView, CenterOf(21), B_SECONDARY_MOUSE_BUTTON);
-  snooze(100000);
+  // A memo's alert would have opened during the click; the pick would be at the application.
+  SyncApp();
   EXPECT_TRUE(BPrivate::testing::OpenAlerts().empty());
   EXPECT_EQ(RecordingApp::Get().fLog.Count('NDAY'), 0);
+}
+
+TEST_F(MonthClicks, ABurstOfClicksOnOneMemoShowsItOnceAndAnotherDayStillShows)
+{
+  // Found before the first alert blocks the window (and so its lock).
+  const BPoint fourteenth = CenterOf(14), thirteenth = CenterOf(13);
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 20; i++) BPrivate::testing::Click(fWindow, fourteenth, B_SECONDARY_MOUSE_BUTTON);
+  // Queued behind the burst: another day's memo is another alert.
+  BPrivate::testing::Click(fWindow, thirteenth, B_SECONDARY_MOUSE_BUTTON);
+  ASSERT_TRUE(WaitFor([] { return !BPrivate::testing::OpenAlerts().empty(); }));
+  EXPECT_EQ(BPrivate::testing::OpenAlerts()[0].text, "2026/05/14\nDentist at nine\n");
+  EXPECT_TRUE(BPrivate::testing::PressAlertButton(0, 0));
+  ASSERT_TRUE(WaitFor([] {
+    auto alerts = BPrivate::testing::OpenAlerts();
+    return !alerts.empty() && alerts[0].text != "2026/05/14\nDentist at nine\n";
+  }));
+  EXPECT_EQ(BPrivate::testing::OpenAlerts()[0].text, "2026/05/13\n-\n");
+  EXPECT_TRUE(BPrivate::testing::PressAlertButton(0, 0));
+  ASSERT_TRUE(WaitFor([] { return BPrivate::testing::OpenAlerts().empty(); }));
+  BPrivate::testing::WaitIdle(fWindow);
+  std::string trace = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(BPrivate::testing::OpenAlerts().empty());
+  EXPECT_NE(trace.find("alert 'memo' was open: 19 more requests for it dropped\n"), std::string::npos)
+      << trace;
 }

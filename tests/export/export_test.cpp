@@ -1,6 +1,8 @@
+#include <AlertTesting.h>
 #include <Bitmap.h>
 #include <TranslatorFormats.h>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +59,24 @@ bool PngSize(const std::string& path, uint32_t* width, uint32_t* height)
   return true;
 }
 
+// The pixels of a PNG file as RGBA, row by row; empty when it cannot be read.
+std::vector<uint8_t> PngPixels(const std::string& path, uint32_t* width, uint32_t* height)
+{
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str()))
+    return {};
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return {};
+  }
+  *width = image.width;
+  *height = image.height;
+  return pixels;
+}
+
 // A private home with a mark-day file, the layout setting, and a stand-in for xdg-open that
 // writes the arguments it got, one per line, beside the home.
 class Export : public ::testing::Test {
@@ -107,6 +127,35 @@ class Export : public ::testing::Test {
     std::string line;
     std::getline(in, line);
     return line;
+  }
+
+  // The month page's export with an export folder that cannot be made, no $XDG_RUNTIME_DIR and
+  // the cache folder given; returns its standard output.
+  std::string RunWithoutRuntimeFolder(const std::string& cache)
+  {
+    fHome.WriteFile("people/AlmerCal", "not a folder");
+    std::string runtime = getenv("XDG_RUNTIME_DIR");
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    testing::internal::CaptureStdout();
+    Run(2010, 3, kMonthPage);
+    std::string out = testing::internal::GetCapturedStdout();
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    unsetenv("XDG_CACHE_HOME");
+    return out;
+  }
+
+  // The alert a failed page shows, with the page's path and the reason; pressed away.
+  void ExpectPageAlert(const std::string& path, const std::string& reason)
+  {
+    namespace T = BPrivate::testing;
+    ASSERT_TRUE(WaitFor([] { return !T::OpenAlerts().empty(); }));
+    std::vector<T::AlertSnapshot> alerts = T::OpenAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].text.find(path), std::string::npos) << alerts[0].text;
+    EXPECT_NE(alerts[0].text.find(reason), std::string::npos) << alerts[0].text;
+    EXPECT_TRUE(T::PressAlertButton(0, 0));
+    EXPECT_TRUE(WaitFor([] { return T::OpenAlerts().empty(); }));
   }
 
   TestHome fHome;
@@ -203,6 +252,24 @@ TEST_F(Export, CompactYearPageListsOnlyMarkedDays)
   EXPECT_EQ(dayLines, 2u);
 }
 
+// Today's number is red and bold on the screen; the picture shows today like any other day.
+TEST_F(Export, PictureShowsNoTodayMark)
+{
+  STMarkups::getSTMarkups()->SetTodayKey(20100512);
+  Run(2010, 5, kMonthPage);
+  uint32_t width = 0, height = 0;
+  std::vector<uint8_t> pixels = PngPixels(Folder() + "/Almer201005.png", &width, &height);
+  ASSERT_FALSE(pixels.empty());
+  int32_t red = 0, dark = 0;
+  for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+    uint8_t r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+    red += r > 200 && g < 120 && b < 120 ? 1 : 0;
+    dark += r < 80 && g < 80 && b < 80 ? 1 : 0;
+  }
+  EXPECT_GT(dark, 500) << "the day numbers are drawn";
+  EXPECT_EQ(red, 0) << "red pixels of a today mark";
+}
+
 TEST_F(Export, OtherLayoutWritesPicturesButNoPage)
 {
   Run(2010, 5, 4);
@@ -211,8 +278,24 @@ TEST_F(Export, OtherLayoutWritesPicturesButNoPage)
   EXPECT_FALSE(Exists(Folder() + "/MON201005.htm"));
   EXPECT_FALSE(Exists(Folder() + "/YCAL2010.htm"));
   EXPECT_FALSE(Exists(Folder() + "/CAL2010.htm"));
-  usleep(100000);
-  EXPECT_FALSE(Exists(fOpened));
+}
+
+// Without any xdg-open on the path a start of the file manager fails at once with a line on
+// standard error, so that "nothing was opened" needs no waiting.
+TEST_F(Export, OnlyALayoutWithAPageOpensTheFileManager)
+{
+  std::string stand_in = fHome.Path() + "/bin/xdg-open";
+  ASSERT_EQ(unlink(stand_in.c_str()), 0);
+  setenv("PATH", (fHome.Path() + "/bin").c_str(), 1);
+  const std::string failedStart = "cannot start xdg-open";
+  testing::internal::CaptureStderr();
+  Run(2010, 5, 4);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find(failedStart), std::string::npos) << err;
+  testing::internal::CaptureStderr();
+  Run(2010, 5, kMonthPage);
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find(failedStart), std::string::npos) << err;
 }
 
 TEST_F(Export, UnwritableFolderFallsBackToTheRuntimeFolder)
@@ -227,6 +310,61 @@ TEST_F(Export, UnwritableFolderFallsBackToTheRuntimeFolder)
   ASSERT_NE(runtime, nullptr);
   EXPECT_TRUE(Exists(std::string(runtime) + "/Almer20103.png"));
   EXPECT_NE(out.find("'" + Folder() + "/MON201003.htm' OpenError!"), std::string::npos) << out;
+  ExpectPageAlert(Folder() + "/MON201003.htm", "Not a directory");
+}
+
+TEST_F(Export, WithoutARuntimeFolderPicturesGoToAPrivateCacheFolder)
+{
+  std::string cache = fHome.Path() + "/cache";
+  RunWithoutRuntimeFolder(cache);
+  struct stat info;
+  ASSERT_EQ(lstat((cache + "/Calvoria").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_TRUE(Exists(cache + "/Calvoria/Almer20103.png"));
+  ExpectPageAlert(Folder() + "/MON201003.htm", "Not a directory");
+}
+
+TEST_F(Export, AFallbackFolderOthersCanWriteIsNotUsed)
+{
+  std::string cache = fHome.Path() + "/cache";
+  std::filesystem::create_directories(cache + "/Calvoria");
+  chmod((cache + "/Calvoria").c_str(), 0777);
+  std::string out = RunWithoutRuntimeFolder(cache);
+  EXPECT_FALSE(Exists(cache + "/Calvoria/Almer20103.png"));
+  EXPECT_NE(out.find("is no private folder"), std::string::npos) << out;
+  ExpectPageAlert(Folder() + "/MON201003.htm", "Not a directory");
+}
+
+TEST_F(Export, ALinkAtAFilesPlaceIsReplacedNotFollowed)
+{
+  // Another user's link where the picture and the page go must not make the export write
+  // through it into a file the link points at.
+  std::string victim = fHome.WriteFile("victim", "precious");
+  std::filesystem::create_directories(Folder());
+  std::filesystem::create_symlink(victim, Folder() + "/Almer201005.png");
+  std::filesystem::create_symlink(victim, Folder() + "/MON201005.htm");
+  Run(2010, 5, kMonthPage);
+  EXPECT_EQ(fHome.ReadFile("victim"), "precious");
+  EXPECT_FALSE(std::filesystem::is_symlink(Folder() + "/Almer201005.png"));
+  EXPECT_FALSE(std::filesystem::is_symlink(Folder() + "/MON201005.htm"));
+  uint32_t width = 0, height = 0;
+  EXPECT_TRUE(PngSize(Folder() + "/Almer201005.png", &width, &height));
+  EXPECT_EQ(Opened(), Folder() + "/MON201005.htm");
+}
+
+TEST_F(Export, APageThatCannotTakeItsPlaceIsShownInAnAlert)
+{
+  // Written whole, the page still cannot replace a folder standing at its place.
+  std::filesystem::create_directories(Folder() + "/MON201005.htm");
+  testing::internal::CaptureStdout();
+  Run(2010, 5, kMonthPage);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("'" + Folder() + "/MON201005.htm' OpenError!"), std::string::npos) << out;
+  ExpectPageAlert(Folder() + "/MON201005.htm", "Is a directory");
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(Folder()), std::filesystem::directory_iterator()), 2)
+      << "the picture and the folder; no temporary file is left";
 }
 
 TEST(ImageTypes, ChosenByTheLastKnownExtensionInTheName)

@@ -1,8 +1,11 @@
 #include <MenuItem.h>
 #include <Message.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "AttrDump.h"
 #include "KZLangMenu.h"
 #include "LanguageNames.h"
+#include "LocaleGuard.h"
 #include "LocaleSetting.h"
 #include "LocaleTestSupport.h"
 
@@ -136,6 +140,65 @@ TEST_F(LanguageMenu, TheLastLanguageIsMarkedAndBecomesTheSelectedFile)
   EXPECT_NE(fTrace.find("  = last selected !\n"), std::string::npos) << fTrace;
 }
 
+// A first start (no language stored) takes the dictionary of the environment's language, as a
+// choice in the menu would mark it; a stored choice, "-default" included, always wins.
+struct FirstStartCase {
+  const char* name;
+  const char* language;  // LANGUAGE
+  const char* lang;
+  const char* stored;  // the shared last language before the start, null for none
+  const char* marked;  // the marked item's label
+};
+
+class FirstStart : public LanguageMenu, public ::testing::WithParamInterface<FirstStartCase> {};
+
+TEST_P(FirstStart, MarksTheEnvironmentsLanguageUnlessOneWasChosen)
+{
+  const FirstStartCase& c = GetParam();
+  std::map<std::string, std::string> paths = {{"Deutsch", Put("Calvoria.deDE")},
+                                              {"Fran\xc3\xa7"
+                                               "ais",
+                                               Put("Calvoria.frFR")},
+                                              {"-default", ""}};
+  if (c.stored != nullptr)
+    AskStrSetting("AskAlmer", c.stored, true);
+  LocaleGuard locale(c.language, nullptr, nullptr, c.lang);
+  KZLangMenu* menu = Build();
+  ASSERT_EQ(Marked().size(), 1u);
+  EXPECT_STREQ(menu->ItemAt(Marked()[0])->Label(), c.marked);
+  EXPECT_EQ(menu->MarkedItem(), Marked()[0]);
+  EXPECT_EQ(menu->SelectedFile(), paths[c.marked]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environment, FirstStart,
+    ::testing::Values(
+        FirstStartCase{"german_locale", nullptr, "de_DE.UTF-8", nullptr, "Deutsch"},
+        FirstStartCase{"austrian_locale_takes_german", nullptr, "de_AT.UTF-8", nullptr, "Deutsch"},
+        FirstStartCase{"language_list_first", "fr:de", "de_DE.UTF-8", nullptr,
+                       "Fran\xc3\xa7"
+                       "ais"},
+        FirstStartCase{"no_dictionary_for_the_language", nullptr, "ja_JP.UTF-8", nullptr, "-default"},
+        FirstStartCase{"c_locale", nullptr, "C.UTF-8", nullptr, "-default"},
+        FirstStartCase{"default_was_chosen", nullptr, "de_DE.UTF-8", "_non", "-default"},
+        FirstStartCase{"another_language_was_chosen", nullptr, "de_DE.UTF-8", "frFR",
+                       "Fran\xc3\xa7"
+                       "ais"}),
+    [](const ::testing::TestParamInfo<FirstStartCase>& info) { return std::string(info.param.name); });
+
+// Loading what the first start selected stores it for both programs, as a choice does.
+TEST_F(LanguageMenu, TheFirstStartsLanguageIsStoredWhenLoaded)
+{
+  std::string german = Put("Calvoria.deDE");
+  LocaleGuard locale("de_DE.UTF-8");
+  KZLangMenu* menu = Build();
+  ASSERT_STREQ(menu->SelectedFile(), german.c_str());
+  fDictionary->MirrorList(eLabel);
+  menu->LoadLangFile(menu->SelectedFile());
+  EXPECT_STREQ(getLabel(2), "Abbrechen");
+  EXPECT_STREQ(AskStrSetting("AskAlmer", "none", false), "deDE");
+}
+
 TEST_F(LanguageMenu, NoUsableDictionaryGivesAnEmptyMenu)
 {
   Put("Calvoria.itIT", "");
@@ -245,3 +308,83 @@ TEST_F(LanguageMenu, TheShippedDictionariesAreOfferedFromTheBuildTree)
 }
 
 }  // namespace
+
+namespace {
+
+// A file of the given size that takes no room on the disk.
+void MakeSparse(const std::string& path, off_t size)
+{
+  FILE* file = fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(ftruncate(fileno(file), size), 0);
+  fclose(file);
+}
+
+}  // namespace
+
+TEST_F(LanguageMenu, SpecialOrHugeDictionariesAreNeitherOfferedNorLoaded)
+{
+  Put("Calvoria.deDE");
+  std::string folder = Program() + "/Dictionaries/";
+  MakeSparse(folder + "Calvoria.itIT", off_t(1) << 40);
+  MakeSparse(folder + "Calvoria.nlNL", (1 << 20) + 1);
+  ASSERT_EQ(mkfifo((folder + "Calvoria.esES").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", folder + "Calvoria.ptPT");
+  fs::create_symlink("/dev/urandom", folder + "Calvoria.svSE");
+
+  testing::internal::CaptureStderr();
+  KZLangMenu* menu = Build();
+  std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Deutsch", "--", "-default"}));
+  EXPECT_NE(errors.find("Calvoria.itIT' not read: 1099511627776 bytes"), std::string::npos) << errors;
+
+  // Named directly (as a menu item of an older scan would), each is refused on loading too.
+  menu->MirrorThisList(eLabel);
+  for (const char* leaf :
+       {"Calvoria.itIT", "Calvoria.nlNL", "Calvoria.esES", "Calvoria.ptPT", "Calvoria.svSE"}) {
+    SCOPED_TRACE(leaf);
+    BMessage choice(KZLangMenu::kLanguageSelected);
+    choice.AddInt32("_MenuItem", 0);
+    choice.AddString("_LangFilePath", (folder + leaf).c_str());
+    testing::internal::CaptureStderr();
+    menu->SetLangFile(&choice);
+    errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find(std::string(leaf) + "' not read: "), std::string::npos) << errors;
+    EXPECT_STREQ(getLabel(2), "Cancel");
+  }
+}
+
+TEST_F(LanguageMenu, ASelectionNamingAnythingButADictionaryOfTheFolderIsRefused)
+{
+  Put("Calvoria.deDE", "\"Cancel\" \"Abbrechen\"\n");
+  std::string outside = fHome.WriteFile("elsewhere/Calvoria.deDE", "\"Cancel\" \"Fremd\"\n");
+  fHome.WriteFile("bin/Dictionaries/ReadMe", "\"Cancel\" \"Fremd\"\n");
+  KZLangMenu* menu = Build();
+  menu->MirrorThisList(eLabel);
+  const std::string folder = Program() + "/Dictionaries";
+  const std::string refused[] = {
+      outside,
+      folder + "/../../elsewhere/Calvoria.deDE",
+      folder + "/ReadMe",
+      folder,
+      folder + "/",
+      "/dev/zero",
+      "Calvoria.deDE",
+      "",
+  };
+  for (const std::string& path : refused) {
+    SCOPED_TRACE(path);
+    BMessage choice(KZLangMenu::kLanguageSelected);
+    choice.AddInt32("_MenuItem", 0);
+    choice.AddString("_LangFilePath", path.c_str());
+    testing::internal::CaptureStderr();
+    menu->SetLangFile(&choice);
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("language selection refused: '" + path + "'"), std::string::npos) << errors;
+    EXPECT_STREQ(getLabel(2), "Cancel") << "nothing loaded";
+    EXPECT_EQ(Marked(), std::vector<int32>{2}) << "the marks stay";
+  }
+  BMessage own(*menu->ItemAt(0)->Message());
+  menu->SetLangFile(&own);
+  EXPECT_STREQ(getLabel(2), "Abbrechen") << "the menu's own choice still loads";
+}

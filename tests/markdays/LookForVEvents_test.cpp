@@ -10,6 +10,8 @@
 #include <VEvent.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -253,3 +255,16 @@ INSTANTIATE_TEST_SUITE_P(Alarms, LeadTime,
                                          LeadCase{"PT", 0}, LeadCase{"", 0}, LeadCase{nullptr, 0}));
 
 }  // namespace
+
+TEST_F(EventScan, SpecialFilesAmongTheEventsAreSkippedWithoutBlocking)
+{
+  TimeZoneGuard zone("UTC0");
+  AddEvent("dentist",
+           {{"EVENT:Summary", Text("Dentist")}, {"EVENT:NextA", TimeBytes(Local(2010, 5, 3, 14, 0))}});
+  std::string folder = fHome->Path() + "/events/";
+  ASSERT_EQ(mkfifo((folder + "fifo").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", (folder + "zeros").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/urandom", (folder + "noise").c_str()), 0);
+  EXPECT_EQ(Scan(), 1);
+  EXPECT_TRUE(fMarks->IsEventDay(5, 3, 2010)) << "the real appointment is still found";
+}

@@ -5,8 +5,13 @@
 #include <TestHome.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -388,3 +393,77 @@ TEST_F(Registry, IndexAgreesWithAScanOfEveryRecord)
 }
 
 }  // namespace
+
+namespace {
+
+// What may stand at the mark-day file's place instead of a file; each must leave the registry
+// empty at once (a FIFO nobody writes would block a plain open forever).
+struct SpecialMarkDayFile {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+  const char* reason;
+};
+
+const SpecialMarkDayFile kSpecialFiles[] = {
+    {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+     "not a regular file"},
+    {"a link to /dev/zero",
+     [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+     "not a regular file"},
+    {"a link to /dev/urandom",
+     [](const std::string& path) { std::filesystem::create_symlink("/dev/urandom", path); },
+     "not a regular file"},
+    {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+     "not a regular file"},
+    {"larger than 64 MiB",
+     [](const std::string& path) {
+       FILE* file = fopen(path.c_str(), "w");
+       ASSERT_NE(file, nullptr);
+       ASSERT_EQ(ftruncate(fileno(file), (off_t(64) << 20) + 1), 0);
+       fclose(file);
+     },
+     "67108865 bytes, more than the 67108864"},
+};
+
+}  // namespace
+
+TEST_F(Registry, SpecialFilesInPlaceOfTheMarkDayFileAreRefusedAtOnce)
+{
+  for (const SpecialMarkDayFile& c : kSpecialFiles) {
+    SCOPED_TRACE(c.name);
+    // A sound file first, then swapped for the special one before the reload.
+    std::string path = fHome->WriteFile("people/MarkDays", kMixed);
+    fMarks->ClearList();
+    testing::internal::CaptureStdout();
+    fMarks->LoadHolidays(path.c_str());
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(fMarks->CountMarkDays(), 7);
+
+    std::filesystem::remove(path);
+    c.make(path);
+    fMarks->ClearList();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    fMarks->LoadHolidays(path.c_str());
+    std::string errors = testing::internal::GetCapturedStderr();
+    std::string trace = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(fMarks->CountMarkDays(), 0);
+    EXPECT_NE(errors.find("'" + path + "' not read: " + c.reason), std::string::npos) << errors;
+    EXPECT_NE(trace.find("Missing !"), std::string::npos) << trace;
+    std::filesystem::remove_all(path);
+  }
+}
+
+TEST(MarkDayFilePath, ComesFromTheHomeEvenWhenItDoesNotExist)
+{
+  TestHome home;
+  std::string nowhere = home.Path() + "/gone";
+  setenv("HOME", nowhere.c_str(), 1);
+  EXPECT_EQ(std::string(STMarkups::DefaultFilePath().String()), nowhere + "/people/MarkDays");
+  unsetenv("HOME");
+  const passwd* entry = getpwuid(getuid());
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(std::string(STMarkups::DefaultFilePath().String()),
+            std::string(entry->pw_dir) + "/people/MarkDays");
+  // TestHome puts HOME back as it was.
+}

@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -54,6 +55,17 @@ struct ScreenWindow {
 bool is_popup(const WindowSpec& spec)
 {
   return spec.look == B_NO_BORDER_WINDOW_LOOK && spec.feel == B_FLOATING_ALL_WINDOW_FEEL;
+}
+
+// Only the screens the environment names: SDL would otherwise fall back to its offscreen driver
+// and the program would run where nobody sees it. SDL_VIDEODRIVER, when given, still decides.
+const char* screen_drivers()
+{
+  bool x11 = getenv("DISPLAY") != nullptr && getenv("DISPLAY")[0] != '\0';
+  bool wayland = getenv("WAYLAND_DISPLAY") != nullptr && getenv("WAYLAND_DISPLAY")[0] != '\0';
+  if (x11 == wayland)
+    return "x11,wayland";
+  return x11 ? "x11" : "wayland";
 }
 
 void post_activation(int32 id, bool active)
@@ -159,7 +171,7 @@ class SDLDisplayBackend : public Backend {
   // Display thread only.
   std::map<int32, ScreenWindow> fWindows;
   std::map<Uint32, int32> fIDs;
-  SDL_Scancode fTextScancode = SDL_SCANCODE_UNKNOWN;
+  KeyTextPairing fKeyText;
   std::vector<int32> fLostFocus;  // deactivations of this batch of events, not yet posted
   int32 fFocusOwner = -1;         // the last ordinary window that had the keyboard
 };
@@ -195,6 +207,7 @@ void SDLDisplayBackend::Run(std::promise<std::string>* started)
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, screen_drivers(), SDL_HINT_DEFAULT);
   filter_x11_errors_of_gone_windows();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     started->set_value(SDL_GetError());
@@ -483,9 +496,9 @@ void SDLDisplayBackend::Present(int32 id, const Canvas& canvas, BRect damage)
       damage = canvas.Bounds();
     }
     damage = damage & canvas.Bounds();
-    if (!damage.IsValid())
-      return;
     const uint8* data = canvas.Data();
+    if (!damage.IsValid() || data == nullptr)
+      return;
     int32 stride = canvas.BytesPerRow();
     int32 left = int32(damage.left), count = damage.IntegerWidth() + 1;
     for (int32 y = int32(damage.top); y <= int32(damage.bottom); y++) {
@@ -769,20 +782,24 @@ void SDLDisplayBackend::HandleKey(int32 id, ScreenWindow& window, const SDL_Keyb
   }
   TranslatedKey key;
   if (!translate_key(event.keysym, &key)) {
-    fTextScancode = code;  // the text input that follows carries the character
+    fKeyText.KeyDown(code, std::string());  // the text input that follows carries the character
     Display::Get().SetModifiers(mods);
     return;
   }
+  fKeyText.KeyDown(code, key.bytes);
   window.pressed[code] = key.bytes;
   Display::Get().PostEvent(id, make_key_message(B_KEY_DOWN, key.bytes.c_str(), key.key, mods));
 }
 
 void SDLDisplayBackend::HandleText(int32 id, ScreenWindow& window, const SDL_TextInputEvent& event)
 {
+  SDL_Scancode code = SDL_SCANCODE_UNKNOWN;
+  if (!fKeyText.TakeText(event.text, &code))
+    return;
   uint32 mods = be_modifiers(uint16(SDL_GetModState()));
-  if (fTextScancode != SDL_SCANCODE_UNKNOWN)
-    window.pressed[fTextScancode] = event.text;
-  Display::Get().PostEvent(id, make_key_message(B_KEY_DOWN, event.text, int32(fTextScancode), mods));
+  if (code != SDL_SCANCODE_UNKNOWN)
+    window.pressed[code] = event.text;
+  Display::Get().PostEvent(id, make_key_message(B_KEY_DOWN, event.text, int32(code), mods));
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "bus/BusName.h"
 #include "bus/ServiceFile.h"
@@ -175,3 +179,42 @@ TEST(ServiceFileText, ReadsBackTheExecutableOnlyForItsName)
 }
 
 }  // namespace
+
+namespace {
+
+// HOME as a broken login or a careless script leaves it; the user's own folder is the password
+// database's then, never the root or the working folder.
+struct HomeCase {
+  const char* name;
+  const char* home;  // nullptr: unset
+};
+
+const HomeCase kBrokenHomes[] = {{"unset", nullptr}, {"empty", ""}, {"relative", "some/where"}, {"dot", "."}};
+
+}  // namespace
+
+TEST(AppHintFolder, ABrokenHomeFallsBackToThePasswordDatabase)
+{
+  const passwd* entry = getpwuid(getuid());
+  ASSERT_NE(entry, nullptr);
+  std::string expected = std::string(entry->pw_dir) + "/.local/share/dbus-1/services";
+  const char* saved = getenv("HOME");
+  std::string savedHome = saved != nullptr ? saved : "";
+  const char* savedData = getenv("XDG_DATA_HOME");
+  std::string savedDataHome = savedData != nullptr ? savedData : "";
+  unsetenv("XDG_DATA_HOME");
+  for (const HomeCase& c : kBrokenHomes) {
+    SCOPED_TRACE(c.name);
+    if (c.home == nullptr)
+      unsetenv("HOME");
+    else
+      setenv("HOME", c.home, 1);
+    std::vector<std::string> folders = bus::service_folders();
+    ASSERT_FALSE(folders.empty());
+    EXPECT_EQ(folders[0], expected);
+  }
+  if (saved != nullptr)
+    setenv("HOME", savedHome.c_str(), 1);
+  if (savedData != nullptr)
+    setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+}

@@ -12,7 +12,19 @@ namespace {
 const char* kPeer = "application/x-vnd.calvoria-test-peer";
 const char* kOtherPeer = "application/x-vnd.calvoria-test-other";
 
-using RemoteMessengerTest = ProgramsTest;
+class RemoteMessengerTest : public ProgramsTest {
+ protected:
+  // The peer program writing its standard error to a file; returns its bus name ("" on failure).
+  std::string StartLoggingPeer(const std::string& errors, pid_t* pid)
+  {
+    *pid = Start({kPeer, "multiple"}, errors);
+    std::string busName;
+    if (*pid <= 0 || !WaitFor([&] { return be_roster->IsRunning(kPeer); }) ||
+        bus::bus_name_for_signature(kPeer, &busName) != B_OK)
+      return std::string();
+    return busName;
+  }
+};
 
 TEST_F(RemoteMessengerTest, SendsACopyToAnotherProgramAndGetsItsAnswer)
 {
@@ -142,11 +154,9 @@ TEST_F(RemoteMessengerTest, AHandlerDeletedInAnotherProgramMakesItsMessengerInva
 TEST_F(RemoteMessengerTest, AMalformedPayloadIsRefusedWithOneTraceAndTheReceiverGoesOn)
 {
   std::string errors = fHome.Path() + "/peer.err";
-  pid_t pid = Start({kPeer, "multiple"}, errors);
-  ASSERT_GT(pid, 0);
-  ASSERT_TRUE(WaitFor([&] { return be_roster->IsRunning(kPeer); }));
-  std::string busName;
-  ASSERT_EQ(bus::bus_name_for_signature(kPeer, &busName), B_OK);
+  pid_t pid;
+  std::string busName = StartLoggingPeer(errors, &pid);
+  ASSERT_FALSE(busName.empty());
 
   std::string flat;
   BMessage real(kPing);
@@ -169,6 +179,25 @@ TEST_F(RemoteMessengerTest, AMalformedPayloadIsRefusedWithOneTraceAndTheReceiver
   while (std::getline(in, line))
     refusals += line.find("refused a malformed message") != std::string::npos ? 1 : 0;
   EXPECT_EQ(refusals, 3);
+}
+
+TEST_F(RemoteMessengerTest, AFloodOfMalformedPayloadsWritesOnlyAFewLines)
+{
+  std::string errors = fHome.Path() + "/peer.err";
+  pid_t pid;
+  std::string busName = StartLoggingPeer(errors, &pid);
+  ASSERT_FALSE(busName.empty());
+  for (int i = 0; i < 200; i++) {
+    std::string error;
+    EXPECT_NE(raw_call(busName.c_str(), "Deliver", "junk " + std::to_string(i), nullptr, &error), B_OK);
+  }
+  BMessage pong;
+  ASSERT_EQ(Ask(BMessenger(kPeer), kPing, &pong), B_OK);
+  std::ifstream in(errors);
+  std::string line;
+  int lines = 0;
+  while (std::getline(in, line)) lines += line.rfind("bus: ", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(lines, 6) << "five in full and the note that the rest are counted";
 }
 
 }  // namespace

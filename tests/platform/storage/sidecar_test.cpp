@@ -1,6 +1,7 @@
 #include <AttributeStore.h>
 #include <Sidecar.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -74,3 +75,17 @@ TEST(Sidecar, IsRecognisedOnlyBesideItsNode)
 }
 
 }  // namespace
+
+TEST(Sidecar, ASpecialFileInItsPlaceIsRefusedWithoutBlocking)
+{
+  TestHome home;
+  std::string node = home.WriteFile("node", "");
+  ASSERT_EQ(mkfifo((home.Path() + "/.node.attrs").c_str(), 0600), 0);
+  setenv("PLATFORM_ATTRIBUTES", "sidecar", 1);
+  std::string value;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(platform::AttributeStore::Read(node, "x", &value), B_BAD_TYPE);
+  std::string errors = testing::internal::GetCapturedStderr();
+  unsetenv("PLATFORM_ATTRIBUTES");
+  EXPECT_NE(errors.find(".node.attrs' not read: not a regular file"), std::string::npos) << errors;
+}

@@ -1,0 +1,147 @@
+// Appointments from calendar files: 10,000 events in a calendar folder as vdirsyncer writes it
+// (one file each), a tenth of them recurring (weekly, monthly and yearly rules without an end),
+// spread over three years and expanded for the shown year and its neighbours; and the reload
+// after one file of the folder changed. Goals: the first under 100 ms, the second under 20 ms.
+#include <ICalSources.h>
+#include <Prefs.h>
+#include <STMarkups.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr int kEvents = 10000;
+constexpr int kShownYear = 2025;
+
+class BenchHome {
+ public:
+  BenchHome()
+  {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ical-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+      abort();
+    fRoot = pattern;
+    setenv("HOME", fRoot.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (fRoot + "/.config").c_str(), 1);
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    std::filesystem::create_directories(fRoot + "/people");
+    std::filesystem::create_directories(fRoot + "/.config/Calvoria");
+    std::filesystem::create_directories(Folder());
+    std::ofstream(fRoot + "/.config/Calvoria/calendars") << Folder() << "\n";
+    std::mt19937 random(21);
+    for (int i = 0; i < kEvents; i++) WriteEvent(i, random, "Appointment");
+  }
+  ~BenchHome() { std::filesystem::remove_all(fRoot); }
+
+  std::string Folder() const { return fRoot + "/calendars/personal"; }
+
+  void WriteEvent(int i, std::mt19937& random, const char* summary) const
+  {
+    int year = kShownYear - 1 + static_cast<int>(random() % 3);
+    int month = 1 + static_cast<int>(random() % 12);
+    int day = 1 + static_cast<int>(random() % 28);
+    int hour = 7 + static_cast<int>(random() % 12);
+    char start[64];
+    snprintf(start, sizeof(start), "%04d%02d%02dT%02d%02d00", year, month, day, hour, (i % 4) * 15);
+    std::ofstream out(Folder() + "/event-" + std::to_string(i) + ".ics");
+    out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Calvoria bench//EN\r\nBEGIN:VEVENT\r\nUID:event-" << i
+        << "@bench\r\nDTSTAMP:20240101T000000Z\r\nDTSTART;TZID=Europe/Berlin:" << start
+        << "\r\nDURATION:PT1H\r\nSUMMARY:" << summary << " " << i << "\r\n";
+    if (i % 10 == 0) {
+      const char* rules[] = {"FREQ=WEEKLY", "FREQ=MONTHLY", "FREQ=YEARLY"};
+      out << "RRULE:" << rules[(i / 10) % 3] << "\r\n";
+    }
+    out << "END:VEVENT\r\nEND:VCALENDAR\r\n";
+  }
+
+ private:
+  std::string fRoot;
+};
+
+BenchHome& Home()
+{
+  static BenchHome home;
+  return home;
+}
+
+STMarkups* Registry()
+{
+  Home();
+  return STMarkups::getSTMarkups();
+}
+
+void BM_LoadAndExpand(benchmark::State& state)
+{
+  STMarkups* marks = Registry();
+  int32 records = 0;
+  int32 series = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    marks->ClearList();
+    auto sources = std::make_unique<ICalSources>();
+    state.ResumeTiming();
+    sources->Refresh();
+    records = sources->AddRecords(marks, kShownYear);
+    marks->CheckHolidays();
+    state.PauseTiming();
+    series = sources->CountSeries();
+    sources.reset();
+    state.ResumeTiming();
+  }
+  state.counters["records"] = records;
+  state.counters["series"] = series;
+}
+
+void BM_ReloadAfterOneFileChanged(benchmark::State& state)
+{
+  STMarkups* marks = Registry();
+  ICalSources sources;
+  sources.Refresh();
+  marks->ClearList();
+  sources.AddRecords(marks, kShownYear);
+  std::mt19937 random(7);
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Home().WriteEvent(4242, random, round++ % 2 == 0 ? "Changed" : "Changed again");
+    state.ResumeTiming();
+    // What the window's reload does with the calendar files.
+    marks->ClearList();
+    sources.Refresh();
+    sources.AddRecords(marks, kShownYear);
+    marks->CheckHolidays();
+  }
+  state.counters["records"] = marks->CountMarkDays();
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoadAndExpand)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReloadAfterOneFileChanged)->Unit(benchmark::kMillisecond);
+
+// The registry traces on standard output; the figures go to the original stream.
+int main(int argc, char** argv)
+{
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  int figures = dup(STDOUT_FILENO);
+  std::ofstream out("/proc/self/fd/" + std::to_string(figures));
+  if (figures < 0 || !out || freopen("/dev/null", "w", stdout) == nullptr)
+    return 1;
+  benchmark::ConsoleReporter reporter(isatty(figures) ? benchmark::ConsoleReporter::OO_Defaults
+                                                      : benchmark::ConsoleReporter::OO_Tabular);
+  reporter.SetOutputStream(&out);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
