@@ -7,6 +7,7 @@
 
 #include "CLV_Window.h"
 #include "ControlMessages.h"
+#include "DatePickerService.h"
 #include "DateProtocol.h"
 #include "WindowCodes.h"
 
@@ -14,7 +15,20 @@ CLV_Application::CLV_Application() : BApplication(kSignature, B_SINGLE_LAUNCH, n
 {
   fWindow = new CLV_Window(BRect(100, 100, 420, 176));
   fWindowMessenger = BMessenger(fWindow);
+  fDatePicker = new DatePickerService(fWindowMessenger);
+  fDatePicker->Run();
+  fWindow->SetDateService(BMessenger(fDatePicker));
   fWindow->Show();
+  fDatePicker->StartService();
+}
+
+CLV_Application::~CLV_Application()
+{
+  if (fDatePicker != nullptr) {
+    fDatePicker->StopService();
+    fDatePicker->Lock();
+    fDatePicker->Quit();
+  }
 }
 
 void CLV_Application::MessageReceived(BMessage* message)
@@ -27,8 +41,12 @@ void CLV_Application::MessageReceived(BMessage* message)
       break;
     case kMsgDateRequest:
       // Without "_ask" it is an answer (our own broadcast among them), not a request.
-      if (message->HasBool(kFieldAsk))
+      if (message->HasBool(kFieldAsk)) {
+        // Sent first, so the service knows why its request is cancelled when this one takes over.
+        if (fDatePicker != nullptr)
+          BMessenger(fDatePicker).SendMessage(DatePickerService::kMsgOtherRequest);
         HandToWindow(message);
+      }
       break;
     case B_GET_PROPERTY:
     case B_SET_PROPERTY:

@@ -7,6 +7,7 @@
 
 class BMessage;
 class CLV_Window;
+class DatePickerService;
 
 // The application object: makes and shows the main window and hands it the few messages that
 // reach the application instead (the clock's 'CTIM', a day cell's 'NDAY', date requests).
@@ -15,6 +16,7 @@ class CLV_Application : public BApplication {
   static constexpr const char* kSignature = kCalvoriaSignature;
 
   CLV_Application();
+  ~CLV_Application() override;
 
   void MessageReceived(BMessage* message) override;
 
@@ -24,4 +26,5 @@ class CLV_Application : public BApplication {
 
   CLV_Window* fWindow = nullptr;
   BMessenger fWindowMessenger;  // fails cleanly once the window is gone
+  DatePickerService* fDatePicker = nullptr;
 };

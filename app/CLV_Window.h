@@ -63,6 +63,8 @@ class CLV_Window : public BWindow {
   virtual void DateToClipboard();
   // Relabels the controls after a language change.
   virtual void ReplaceLabel();
+  // Where a copy of every broadcast of the panel goes besides the programs (before Show()).
+  void SetDateService(const BMessenger& service) { fDateService = service; }
 
  private:
   void BuildMenu();
@@ -74,6 +76,7 @@ class CLV_Window : public BWindow {
   // The month views around the panel's month, whether or not the clock stands in the middle.
   void ShowPanelMonths();
   void TakeRequest(BMessage* request);
+  void WithdrawRequest(BMessage* message);
   void AnswerKey(BMessage* key);
   void ToggleMarkDays(uint32 code);
   void ReloadMarkDays();
@@ -106,6 +109,7 @@ class CLV_Window : public BWindow {
   BMessenger fRequester;
   void* fItor = nullptr;
   BMessage* fRequest = nullptr;
+  BMessenger fDateService;
   struct tm fTm = {};
   time_t fTime = 0;
   char fDateBuf[40] = {};

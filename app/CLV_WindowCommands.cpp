@@ -74,6 +74,9 @@ void CLV_Window::MessageReceived(BMessage* message)
       if (message->HasBool(kFieldAsk))
         TakeRequest(message);
       break;
+    case kMsgWithdrawRequest:
+      WithdrawRequest(message);
+      break;
     case kMsgLanguage:
       ChangeLanguage(message);
       break;

@@ -8,10 +8,16 @@
 #include <TypeConstants.h>
 
 #include "CLV_Window.h"
+#include "WindowCodes.h"
 
 void CLV_Window::BroadcastAnswer(BMessage* answer)
 {
   be_roster->Broadcast(answer);
+  if (fDateService.IsValid()) {
+    BMessage copy(*answer);
+    copy.what = kMsgPanelBroadcast;
+    fDateService.SendMessage(&copy);
+  }
 }
 
 void CLV_Window::CopyToClipboard(const BString& text)

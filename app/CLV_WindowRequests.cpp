@@ -48,6 +48,13 @@ void CLV_Window::TakeRequest(BMessage* request)
   fRequester = request->ReturnAddress();
 }
 
+void CLV_Window::WithdrawRequest(BMessage* message)
+{
+  void* itor = nullptr;
+  if (fRequester != fSelf && message->FindPointer("_itor", &itor) == B_OK && itor == fItor)
+    SendDateTimeMessage(kAnswerCancel);
+}
+
 bool CLV_Window::QuitRequested()
 {
   // Whoever asked must not wait for an answer from a program that has gone.

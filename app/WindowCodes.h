@@ -24,6 +24,10 @@ enum : uint32 {
   kMsgHtmlPage3 = 'sN3C',
   kMsgVEvent = 'vEve',
   kMsgBRaw = 'BRAW',
+  // Cancels the pending request when its "_itor" is this one (a requester giving up).
+  kMsgWithdrawRequest = 'wdRQ',
+  // A copy of the panel's broadcast for the date service ('_EST' fields).
+  kMsgPanelBroadcast = 'pBCS',
 };
 
 // The "m_id" of the window's 'MENU' commands.

@@ -65,4 +65,11 @@ foreach(program IN LISTS CLV_PROGRAMS)
   file(INSTALL DESTINATION "${_sharedir}/applications" TYPE FILE
     FILES "${CLV_DESKTOP_STAGING}/${lower}.desktop")
   file(INSTALL DESTINATION "${_sharedir}/dbus-1/services" TYPE FILE FILES "${staged}")
+  # Calvoria also answers the typed date service's name, so the bus starts it for that too.
+  if(program STREQUAL "Calvoria")
+    set(CLV_BUS_NAME "org.calvoria.Calvoria")
+    set(staged "${CLV_DESKTOP_STAGING}/${CLV_BUS_NAME}.service")
+    configure_file("${CLV_DESKTOP_SOURCE}/${lower}.service.in" "${staged}" @ONLY)
+    file(INSTALL DESTINATION "${_sharedir}/dbus-1/services" TYPE FILE FILES "${staged}")
+  endif()
 endforeach()

@@ -26,6 +26,8 @@ cat >"$work/session.conf" <<CONF
   <listen>unix:dir=$(xml_text "$work/run")</listen>
   <servicedir>$(xml_text "$prefix/share/dbus-1/services")</servicedir>
   <limit name="service_start_timeout">15000</limit>
+  <!-- as the standard session bus has it: a caller may keep many calls open at once -->
+  <limit name="max_replies_per_connection">50000</limit>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>

@@ -126,6 +126,23 @@ for program in Calvoria AskAlmer; do
   fi
 done
 
+# The typed date service: the bus can start Calvoria for its name, its interface is described,
+# and its command-line client is installed with its manual page.
+if is_built Calvoria; then
+  service="$prefix/share/dbus-1/services/org.calvoria.Calvoria.service"
+  if [ ! -f "$service" ]; then
+    fail "no bus service file for org.calvoria.Calvoria"
+  else
+    grep -qx "Name=org.calvoria.Calvoria" "$service" || fail "$service names another service"
+    layer=$(grep -lx "Name=org.calvoria.layer.app.x_2dvnd_2ekz_2dcalvoria" "$prefix"/share/dbus-1/services/*.service)
+    [ "$(grep '^Exec=' "$service")" = "$(grep '^Exec=' "$layer")" ] || fail "$service starts another program"
+  fi
+  interface="$prefix/share/dbus-1/interfaces/org.calvoria.DatePicker1.xml"
+  xmllint --noout "$interface" 2>/dev/null || fail "$interface is missing or not well-formed"
+  [ -x "$prefix/bin/calvoria-pick" ] || fail "calvoria-pick is not installed"
+  [ -f "$prefix/share/man/man1/calvoria-pick.1" ] || fail "the manual page of calvoria-pick is not installed"
+fi
+
 # A staged install (packagers set DESTDIR): files under the staging folder, paths without it.
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
