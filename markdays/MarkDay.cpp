@@ -2,10 +2,37 @@
 
 #include <MarkupEscape.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
+#include <string>
 
 int32 MarkDay::Nr = 0;
+
+namespace {
+
+// Today's date text for a new record. A file's records are all made within a second or two,
+// so the clock is converted again only when the second or the time zone has changed.
+const char* TodayText()
+{
+  static thread_local time_t sSecond = -1;
+  static thread_local std::string sZone;
+  static thread_local char sText[MarkDay::kMaxDateLength + 1];
+  time_t now = time(nullptr);
+  const char* zone = getenv("TZ");
+  if (now != sSecond || sZone != (zone != nullptr ? zone : "")) {
+    // Any text that is not ten characters long asks for today.
+    std::unique_ptr<kz_calday> today(str2CDay("Datum"));
+    memset(sText, 0, sizeof(sText));
+    strncpy(sText, CDay2str(today.get()), MarkDay::kMaxDateLength);
+    sSecond = now;
+    sZone = zone != nullptr ? zone : "";
+  }
+  return sText;
+}
+
+}  // namespace
 
 MarkDay::MarkDay()
     : fNumber(++Nr),
@@ -18,9 +45,7 @@ MarkDay::MarkDay()
       fClass(MDC_NONE),
       fActive(true)
 {
-  // Any text that is not ten characters long asks for today.
-  std::unique_ptr<kz_calday> today(str2CDay("Datum"));
-  strncpy(fDate, CDay2str(today.get()), kMaxDateLength);
+  memcpy(fDate, TodayText(), sizeof(fDate));
 }
 
 MarkDay::MarkDay(const char* name, const kz_calday* day)
