@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <future>
+#include <mutex>
 #include <string>
 
 #include "interface/FontCairo.h"
@@ -52,6 +54,19 @@ const BFont sFixedFont = make_font("DejaVu Sans Mono", "Book");
 const BFont* be_plain_font = &sPlainFont;
 const BFont* be_bold_font = &sBoldFont;
 const BFont* be_fixed_font = &sFixedFont;
+
+void prepare_fonts()
+{
+  static std::once_flag sOnce;
+  // Its destructor waits at exit for a load still running.
+  static std::future<void> sLoaded;
+  std::call_once(sOnce, [] {
+    sLoaded = std::async(std::launch::async, [] {
+      be_plain_font->StringWidth("0");
+      be_bold_font->StringWidth("0");
+    });
+  });
+}
 
 BFont::BFont()
     : fSize(kDefaultSize),

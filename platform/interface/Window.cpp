@@ -12,6 +12,7 @@
 #include "display/Canvas.h"
 #include "display/Display.h"
 #include "display/Events.h"
+#include "interface/FontCairo.h"
 #include "interface/Scripting.h"
 #include "interface/ViewHost.h"
 #include "interface/WidgetHooks.h"
@@ -97,6 +98,8 @@ BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel f
 
 void BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags)
 {
+  // Fontconfig's start-up overlaps the display's.
+  prepare_fonts();
   LooperLock lock(this);
   RegisterAsWindow(this);
   fTitle = title != nullptr ? title : "";

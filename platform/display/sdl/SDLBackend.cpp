@@ -23,6 +23,7 @@
 #include "display/Events.h"
 #include "display/sdl/SDLKeys.h"
 #include "display/sdl/X11Errors.h"
+#include "display/sdl/X11InputMethod.h"
 
 namespace {
 
@@ -196,6 +197,7 @@ void SDLDisplayBackend::Run(std::promise<std::string>* started)
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   filter_x11_errors_of_gone_windows();
+  decline_x11_input_method();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     started->set_value(SDL_GetError());
     return;

@@ -356,9 +356,13 @@ TEST(Colors, PaletteLayoutAndNearestColourAgree)
     uint8 index;
     rgb_color color;
   };
-  const Case layout[] = {
-      {0, kBlack},  {31, kWhite}, {16, make_color(131, 131, 131)}, {32, kBlack}, {63, kWhite},
-      {37, make_color(0, 0, 255)}, {B_TRANSPARENT_MAGIC_CMAP8, make_color(255, 255, 255, 0)}};
+  const Case layout[] = {{0, kBlack},
+                         {31, kWhite},
+                         {16, make_color(131, 131, 131)},
+                         {32, kBlack},
+                         {63, kWhite},
+                         {37, make_color(0, 0, 255)},
+                         {B_TRANSPARENT_MAGIC_CMAP8, make_color(255, 255, 255, 0)}};
   for (const Case& c : layout) EXPECT_EQ(screen.ColorForIndex(c.index), c.color) << "index " << int(c.index);
   // A palette colour comes back as itself or a neighbour within the 5-bit steps of the
   // nearest-colour map, made later: the map and the colours drawn without it agree.
