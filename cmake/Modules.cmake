@@ -45,7 +45,7 @@ function(clv_test_folder dir)
   string(REPLACE "/" ";" labels "${rel}")
   add_executable(${name} ${sources})
   # main() comes from clv_testsupport: it gives the process a private home in the build tree.
-  target_link_libraries(${name} PRIVATE clv_testsupport calvoria_core platform GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE clv_testsupport calvoria_core platform platform_testing GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${dir})
   clv_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)

@@ -2,73 +2,54 @@
 
 // Internal to the platform layer: the process's one display. It owns the backend chosen by
 // PLATFORM_DISPLAY ("headless" or "sdl"; by default SDL when DISPLAY or WAYLAND_DISPLAY is set
-// and SDL opens it, else headless with one line on standard error) and knows which window every
-// display id belongs to.
+// and SDL opens it, else headless with one line on standard error), hands every window its
+// native window and routes each backend event, turned into a message once, to its window.
 
 #include <Messenger.h>
-#include <Point.h>
 
-#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
+#include "app/DesktopClipboard.h"
 #include "display/Backend.h"
+#include "interface/ScreenLink.h"
 
-class BMessage;
-
-class Display {
+class Display : public BPrivate::DisplayLink, public BPrivate::DesktopClipboard, private EventSink {
  public:
   static Display& Get();
 
   Backend& GetBackend() { return *fBackend; }
-  bool IsHeadless() const { return fHeadless; }
 
-  int32 RegisterWindow(BWindow* window, const WindowSpec& spec);
-  void UnregisterWindow(int32 id);
-  void SetShown(int32 id, bool shown);
-  void SetTitle(int32 id, const char* title);
-  // The window's frame (screen coordinates) and look as the window last knew them.
-  void NoteFrame(int32 id, BRect frame);
-  void NoteLook(int32 id, window_look look, window_feel feel, uint32 flags);
+  // DisplayLink
+  std::unique_ptr<BPrivate::ScreenWindow> OpenWindow(BWindow* window, const WindowSpec& spec) override;
+  BRect DesktopFrame() override { return fBackend->DesktopFrame(); }
+  uint32 Modifiers() override { return fBackend->Modifiers(); }
 
-  // Posts an input message to the window of that display id, as the backend reports it, and
-  // keeps the newest pointer state and modifiers for GetMouse and modifiers(). Takes ownership.
-  status_t PostEvent(int32 id, BMessage* message);
-  // Newest pointer state of a window (window coordinates), false when none was reported.
-  bool LatestPointer(int32 id, BPoint* where, uint32* buttons);
-  uint32 Modifiers();
-  void SetModifiers(uint32 modifiers);
-  void SetActiveWindow(int32 id) { fActive = id; }
-  int32 ActiveWindow() const { return fActive; }
+  // DesktopClipboard
+  status_t SetText(const std::string& text) override { return fBackend->SetClipboardText(text); }
+  status_t GetText(std::string* text) override { return fBackend->GetClipboardText(text); }
 
-  struct WindowEntry {
-    BMessenger messenger;
+  // Which window a display id belongs to: what routing needs, no window state.
+  struct Registered {
+    int32 id = -1;
     BWindow* window = nullptr;
-    std::string title;
-    BRect frame;
-    window_look look = B_TITLED_WINDOW_LOOK;
-    window_feel feel = B_NORMAL_WINDOW_FEEL;
-    uint32 flags = 0;
-    bool shown = false;
-    bool started = false;  // shown at least once: its looper runs
-    BPoint pointer;
-    uint32 buttons = 0;
-    bool hasPointer = false;
+    BMessenger messenger;
   };
-  // A copy of the registry in the order the windows were made, for the test API.
-  std::map<int32, WindowEntry> Windows();
-  bool FindWindow(int32 id, WindowEntry* entry);
+  // The windows that still exist, in the order they were made.
+  std::vector<Registered> Windows();
 
  private:
+  class NativeWindow;
+
   Display();
+  status_t Deliver(int32 id, const InputEvent& event) override;
+  void Close(int32 id);
 
   std::unique_ptr<Backend> fBackend;
-  bool fHeadless = true;
   std::mutex fLock;
-  std::map<int32, WindowEntry> fWindows;
+  std::map<int32, Registered> fWindows;
   int32 fNextID = 1;
-  uint32 fModifiers = 0;
-  std::atomic<int32> fActive{-1};  // set by the display thread, cleared by a closing window
 };

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "display/Display.h"
+#include "interface/ScreenLink.h"
 #include "interface/Scripting.h"
 #include "interface/ViewHost.h"
 #include "interface/ViewPainter.h"
@@ -774,7 +774,7 @@ void BView::GetMouse(BPoint* location, uint32* buttons, bool checkQueue)
   if (fHost != nullptr)
     fHost->CurrentMouse(&where, &pressed);
   if (window != nullptr && checkQueue)
-    Display::Get().LatestPointer(window->DisplayID(), &where, &pressed);
+    window->fScreen->LatestPointer(&where, &pressed);
   if (location != nullptr)
     *location = where - OriginInHost();
   if (buttons != nullptr)

@@ -1,4 +1,4 @@
-#include "display/AlertTesting.h"
+#include "testing/AlertTesting.h"
 
 #include <Message.h>
 
