@@ -94,7 +94,11 @@ void BM_RequestThreeMonths(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_RequestThreeMonths)->Iterations(1000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RequestThreeMonths)
+    ->Iterations(1000)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
