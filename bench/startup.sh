@@ -51,6 +51,7 @@ export DISPLAY=":$(head -1 "$work/displayfd")"
 cat >"$work/timer.c" <<'C'
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -94,7 +95,13 @@ int main(int argc, char** argv)
   struct timespec t0;
   clock_gettime(CLOCK_MONOTONIC, &t0);
   pid_t pid = fork();
-  if (pid == 0) { execvp(argv[2], argv + 2); _exit(127); }
+  if (pid == 0) {
+    // The program's traces go nowhere: this timer's own output is the answer.
+    int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, 1);
+    execvp(argv[2], argv + 2);
+    _exit(127);
+  }
   long mapped = -1, pixels = -1;
   for (;;) {
     if (mapped >= 0 && !XPending(d)) {
