@@ -2,32 +2,36 @@
 
 #include <MarkupEscape.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
-#include <string>
 
 int32 MarkDay::Nr = 0;
 
 namespace {
 
 // Today's date text for a new record. A file's records are all made within a second or two,
-// so the clock is converted again only when the second or the time zone has changed.
+// so the clock is converted again only when the second or the zone has changed: the zone as the
+// time library last read it, which is the one its conversion uses.
 const char* TodayText()
 {
-  static thread_local time_t sSecond = -1;
-  static thread_local std::string sZone;
+  struct Key {
+    time_t second;
+    const char* standardName;
+    const char* summerName;
+    long offset;
+    bool operator==(const Key&) const = default;
+  };
+  static thread_local Key sKey{-1, nullptr, nullptr, 0};
   static thread_local char sText[MarkDay::kMaxDateLength + 1];
-  time_t now = time(nullptr);
-  const char* zone = getenv("TZ");
-  if (now != sSecond || sZone != (zone != nullptr ? zone : "")) {
+  Key key{time(nullptr), tzname[0], tzname[1], timezone};
+  if (!(key == sKey)) {
     // Any text that is not ten characters long asks for today.
     std::unique_ptr<kz_calday> today(str2CDay("Datum"));
     memset(sText, 0, sizeof(sText));
     strncpy(sText, CDay2str(today.get()), MarkDay::kMaxDateLength);
-    sSecond = now;
-    sZone = zone != nullptr ? zone : "";
+    // The conversion may have read the zone for the first time.
+    sKey = Key{key.second, tzname[0], tzname[1], timezone};
   }
   return sText;
 }
