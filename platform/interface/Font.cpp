@@ -5,6 +5,7 @@
 #include <future>
 #include <mutex>
 #include <string>
+#include <system_error>
 
 #include "interface/FontCairo.h"
 
@@ -61,10 +62,14 @@ void prepare_fonts()
   // Its destructor waits at exit for a load still running.
   static std::future<void> sLoaded;
   std::call_once(sOnce, [] {
-    sLoaded = std::async(std::launch::async, [] {
-      be_plain_font->StringWidth("0");
-      be_bold_font->StringWidth("0");
-    });
+    try {
+      sLoaded = std::async(std::launch::async, [] {
+        be_plain_font->StringWidth("0");
+        be_bold_font->StringWidth("0");
+      });
+    } catch (const std::system_error&) {
+      // No thread to spare: the first draw loads them.
+    }
   });
 }
 

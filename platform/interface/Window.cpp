@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "interface/Canvas.h"
-#include "interface/FontCairo.h"
 #include "interface/ScreenLink.h"
 #include "interface/Scripting.h"
 #include "interface/ViewHost.h"
@@ -100,8 +99,6 @@ BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel f
 
 void BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags)
 {
-  // Fontconfig's start-up overlaps the display's.
-  prepare_fonts();
   LooperLock lock(this);
   RegisterAsWindow(this);
   fTitle = title != nullptr ? title : "";

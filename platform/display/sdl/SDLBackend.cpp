@@ -20,6 +20,7 @@
 #include "display/sdl/SDLKeys.h"
 #include "display/sdl/X11Errors.h"
 #include "display/sdl/X11InputMethod.h"
+#include "interface/FontCairo.h"
 
 namespace {
 
@@ -173,6 +174,8 @@ SDLDisplayBackend::~SDLDisplayBackend()
 
 bool SDLDisplayBackend::Start(std::string* error)
 {
+  // Fontconfig's start-up overlaps SDL's instead of delaying the first draw.
+  prepare_fonts();
   std::promise<std::string> started;
   std::future<std::string> result = started.get_future();
   fThread = std::thread(&SDLDisplayBackend::Run, this, &started);
