@@ -15,7 +15,10 @@
 #   RSS, PSS and private memory (/proc/PID/smaps_rollup) 0.5 s after the map.
 # The figures are medians. "Calvoria 100k" starts with a mark-day file of 100,000 lines.
 # Environment: CLV_BENCH_CPUS pins the server and the programs (taskset -c LIST);
-# CLV_BENCH_BASELINE=PATH adds another Calvoria binary (an older build) to every round.
+# CLV_BENCH_BASELINE=PATH adds another Calvoria binary (an older build) to every round;
+# CLV_BENCH_TIMELINE=N ends with the phases of N more starts of Calvoria (medians), timed by a
+# preloaded probe around SDL_Init, SDL_CreateWindow, the first present, fontconfig's start-up
+# and the program's own trace lines.
 # The goals: map <= 1.1 x xclock and <= 0.5 x gsimplecal, pixels <= 1.3 x xclock,
 # RSS <= 0.5 x gsimplecal, 100,000 mark days at most 70 ms more than none.
 set -euo pipefail
@@ -94,6 +97,10 @@ int main(int argc, char** argv)
   while (XPending(d)) { XEvent e; XNextEvent(d, &e); }
   struct timespec t0;
   clock_gettime(CLOCK_MONOTONIC, &t0);
+  // The spawn's moment, for the timeline probe in the program.
+  char spawn[32];
+  snprintf(spawn, sizeof(spawn), "%lld", (long long)t0.tv_sec * 1000000000LL + t0.tv_nsec);
+  setenv("CLV_BENCH_SPAWN_NS", spawn, 1);
   pid_t pid = fork();
   if (pid == 0) {
     // The program's traces go nowhere: this timer's own output is the answer.
@@ -211,3 +218,167 @@ awk -F'|' '
     printf "Calvoria: RSS %.2f x gsimplecal (goal <= 0.5); 100,000 mark days add %.1f ms to the pixels (goal <= 70)\n",
       rss[c] / rss["gsimplecal"], (pix["Calvoria 100k"] - pix[c]) / 1000
   }' "$work/table"
+
+[ -n "${CLV_BENCH_TIMELINE:-}" ] || exit 0
+
+# The probe: wraps a few library calls and records when they begin and end, in milliseconds from
+# the spawn; rewrites its file after each mark, as the program is ended by a signal.
+cat >"$work/probe.c" <<'C'
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <pthread.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+static long long spawn;
+static char marks[8192];
+static int used;
+static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+
+static long long Now(void)
+{
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+static void Mark(const char* what)
+{
+  pthread_mutex_lock(&lock);
+  if (used < (int)sizeof(marks) - 128)
+    used += snprintf(marks + used, sizeof(marks) - used, "%.2f\t%s\n", (Now() - spawn) / 1e6, what);
+  const char* path = getenv("CLV_BENCH_PROBE_OUT");
+  FILE* f = path ? fopen(path, "w") : NULL;
+  if (f) { fputs(marks, f); fclose(f); }
+  pthread_mutex_unlock(&lock);
+}
+
+__attribute__((constructor)) static void Loaded(void)
+{
+  const char* s = getenv("CLV_BENCH_SPAWN_NS");
+  spawn = s ? atoll(s) : Now();
+  Mark("libraries loaded");
+}
+
+#define NEXT(type, name) \
+  static __typeof__(type) next; \
+  if (!next) next = (__typeof__(type))dlsym(RTLD_NEXT, name)
+
+int SDL_Init(unsigned flags)
+{
+  NEXT(int (*)(unsigned), "SDL_Init");
+  Mark("SDL_Init begins");
+  int result = next(flags);
+  Mark("SDL_Init ends");
+  return result;
+}
+
+void* SDL_CreateWindow(const char* title, int x, int y, int w, int h, unsigned flags)
+{
+  NEXT(void* (*)(const char*, int, int, int, int, unsigned), "SDL_CreateWindow");
+  Mark("SDL_CreateWindow begins");
+  void* window = next(title, x, y, w, h, flags);
+  Mark("SDL_CreateWindow ends");
+  return window;
+}
+
+static void FirstPresent(void)
+{
+  static int done;
+  if (!done) { done = 1; Mark("first frame presented"); }
+}
+
+int SDL_UpdateWindowSurfaceRects(void* window, const void* rects, int count)
+{
+  NEXT(int (*)(void*, const void*, int), "SDL_UpdateWindowSurfaceRects");
+  int result = next(window, rects, count);
+  FirstPresent();
+  return result;
+}
+
+int SDL_UpdateWindowSurface(void* window)
+{
+  NEXT(int (*)(void*), "SDL_UpdateWindowSurface");
+  int result = next(window);
+  FirstPresent();
+  return result;
+}
+
+int FcConfigSubstitute(void* config, void* pattern, int kind)
+{
+  NEXT(int (*)(void*, void*, int), "FcConfigSubstitute");
+  static int first = 1;
+  int isFirst = first;
+  first = 0;
+  if (isFirst) Mark("fontconfig start-up begins");
+  int result = next(config, pattern, kind);
+  if (isFirst) Mark("fontconfig start-up ends");
+  return result;
+}
+
+int sd_bus_call(void* bus, void* message, unsigned long long usec, void* error, void** reply)
+{
+  NEXT(int (*)(void*, void*, unsigned long long, void*, void**), "sd_bus_call");
+  static int first = 1;
+  int result = next(bus, message, usec, error, reply);
+  if (first) { first = 0; Mark("first bus call answered (the name)"); }
+  return result;
+}
+
+static void Trace(const char* text)
+{
+  static const char* traces[] = {"-CLV begin-", " STMarkups generate:", " BUILD-STMarkups-DONE",
+                                 "-- StartUp --", NULL};
+  for (int i = 0; traces[i]; i++) {
+    if (strstr(text, traces[i])) {
+      char what[80];
+      snprintf(what, sizeof(what), "trace \"%s\"", traces[i]);
+      Mark(what);
+    }
+  }
+}
+
+int puts(const char* text)
+{
+  NEXT(int (*)(const char*), "puts");
+  Trace(text);
+  return next(text);
+}
+
+int printf(const char* format, ...)
+{
+  Trace(format);
+  va_list args;
+  va_start(args, format);
+  int result = vprintf(format, args);
+  va_end(args);
+  return result;
+}
+C
+cc -O2 -shared -fPIC -o "$work/probe.so" "$work/probe.c" -ldl -lpthread ||
+  { echo "startup bench: cannot build the timeline probe" >&2; exit 1; }
+
+: >"$work/phases"
+for i in $(seq 1 "$CLV_BENCH_TIMELINE"); do
+  home="$work/home-timeline-$i"
+  mkdir -p "$home/people"
+  read -r map pixels pid < <(HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+    CLV_BENCH_PROBE_OUT="$work/probe-$i" timeout 20 "${pin[@]}" "$work/timer" Calvoria \
+    env PLATFORM_DISPLAY=sdl LD_PRELOAD="$work/probe.so" "$calvoria" 2>/dev/null)
+  [ -n "${pid:-}" ] || { echo "startup bench: no window from the timeline start" >&2; exit 1; }
+  kill "$pid" 2>/dev/null
+  while kill -0 "$pid" 2>/dev/null; do sleep 0.01; done
+  pid=""
+  cat "$work/probe-$i" >>"$work/phases"
+  awk -v m="$map" -v p="$pixels" 'BEGIN {printf "%.2f\twindow mapped\n%.2f\tfinal pixels\n", m / 1000, p / 1000}' >>"$work/phases"
+done
+echo
+echo "One start of Calvoria, ms from the spawn (medians of $CLV_BENCH_TIMELINE starts):"
+sort -t"$(printf '\t')" -k2,2 -k1,1n "$work/phases" | awk -F'\t' '
+  $2 != name { if (name != "") emit(); name = $2; n = 0 }
+  { v[++n] = $1 }
+  function emit() { m = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2; printf "%9.2f  %s\n", m, name }
+  END { if (name != "") emit() }' | sort -n
