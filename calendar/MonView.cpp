@@ -169,11 +169,11 @@ void MonView::DrawTable(bool highlight)
 
   const float w = fCellWidth;
   const float h = RowHeight();
-  fCursor = LocalDay(1, month, year);
+  fCursor = CivilDay(1, month, year);
   int c = (fCursor.tm_wday + 6) % 7;
   int r = 1;
   for (int n = 1; n <= kMaxCells; n++) {
-    fCursor = LocalDay(n, month, year);
+    fCursor = CivilDay(n, month, year);
     if (fCursor.tm_mon + 1 != month)
       break;
     BRect frame(c * w + 7, r * h + 8, c * w + 5 + w, r * h + 24);

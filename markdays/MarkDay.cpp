@@ -3,9 +3,40 @@
 #include <MarkupEscape.h>
 
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 int32 MarkDay::Nr = 0;
+
+namespace {
+
+// Today's date text for a new record. A file's records are all made within a second or two,
+// so the clock is converted again only when the second or the zone has changed: the zone as the
+// time library last read it, which is the one its conversion uses.
+const char* TodayText()
+{
+  struct Key {
+    time_t second;
+    const char* standardName;
+    const char* summerName;
+    long offset;
+    bool operator==(const Key&) const = default;
+  };
+  static thread_local Key sKey{-1, nullptr, nullptr, 0};
+  static thread_local char sText[MarkDay::kMaxDateLength + 1];
+  Key key{time(nullptr), tzname[0], tzname[1], timezone};
+  if (!(key == sKey)) {
+    // Any text that is not ten characters long asks for today.
+    std::unique_ptr<kz_calday> today(str2CDay("Datum"));
+    memset(sText, 0, sizeof(sText));
+    strncpy(sText, CDay2str(today.get()), MarkDay::kMaxDateLength);
+    // The conversion may have read the zone for the first time.
+    sKey = Key{key.second, tzname[0], tzname[1], timezone};
+  }
+  return sText;
+}
+
+}  // namespace
 
 MarkDay::MarkDay()
     : fNumber(++Nr),
@@ -18,9 +49,7 @@ MarkDay::MarkDay()
       fClass(MDC_NONE),
       fActive(true)
 {
-  // Any text that is not ten characters long asks for today.
-  std::unique_ptr<kz_calday> today(str2CDay("Datum"));
-  strncpy(fDate, CDay2str(today.get()), kMaxDateLength);
+  memcpy(fDate, TodayText(), sizeof(fDate));
 }
 
 MarkDay::MarkDay(const char* name, const kz_calday* day)

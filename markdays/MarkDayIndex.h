@@ -11,8 +11,8 @@ class MarkDay;
 // The registry's records by month and day, so that a question about one day reads only the
 // records of that day, from one contiguous run of entries. Each entry keeps what the questions
 // compare (year, code, active flag) beside the record, as they were at the last Rebuild: the
-// registry rebuilds after loading and after every classification, the only steps that change
-// them. Records appended after the last Rebuild are not in the index; a reader takes them
+// registry rebuilds before the first question after a load or a classification, the only
+// steps that change them. Records appended after the last Rebuild are not in the index; a reader takes them
 // from the list from Indexed() on.
 class MarkDayIndex {
  public:

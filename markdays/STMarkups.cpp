@@ -81,7 +81,8 @@ STMarkups::STMarkups()
       fTodayKey(0),
       fSettings(nullptr),
       fHasEventsFolder(false),
-      fRecords(kInitialCapacity)
+      fRecords(kInitialCapacity),
+      fIndexStale(false)
 {
   BString path = DefaultFilePath();
   printf("FILE: %s\n", path.String());
@@ -140,7 +141,7 @@ int32 STMarkups::LoadHolidays(const char* path)
     MarkDayFile::ReadStream(stream, &fRecords);
     fclose(stream);
   }
-  fIndex.Rebuild(fRecords);
+  fIndexStale = true;
   return 0;
 }
 
@@ -154,6 +155,7 @@ void STMarkups::ClearList()
   }
   fRecords.MakeEmpty();
   fIndex.Clear();
+  fIndexStale = false;
 }
 
 bool STMarkups::IsGlobalCode(uint32 code) const
@@ -196,7 +198,17 @@ void STMarkups::CheckHolidays()
     record->SetClass(markClass);
     record->SetActive(shown);
   }
+  fIndexStale = true;
+}
+
+void STMarkups::UpdateIndex() const
+{
+  // A start loads, classifies, adds the events and classifies again before the first
+  // question: the index is built once, for the first question.
+  if (!fIndexStale)
+    return;
   fIndex.Rebuild(fRecords);
+  fIndexStale = false;
 }
 
 void STMarkups::ShowInfo()
@@ -224,7 +236,10 @@ void STMarkups::SaveHolidaysAsXML()
 
 bool STMarkups::AddMarkDay(MarkDay* record)
 {
-  return record != nullptr && fRecords.AddItem(record);
+  if (record == nullptr || !fRecords.AddItem(record))
+    return false;
+  fIndexStale = true;
+  return true;
 }
 
 template <typename Accept>
@@ -232,6 +247,7 @@ MarkDay* STMarkups::Find(long month, long day, Accept accept) const
 {
   if (!IsRealDay(month, day))
     return nullptr;
+  UpdateIndex();
   int32 from = fIndex.Indexed();
   if (fRecords.CountItems() < from) {
     // The list shrank behind the index's back: read all of it.

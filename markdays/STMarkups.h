@@ -27,7 +27,8 @@ class STMarkups {
   // Appends the records of a mark-day file (the default one for null); always 0.
   int32 LoadHolidays(const char* path = nullptr);
   void ClearList();
-  // Sets every record's class and active flag, counts the classes, rebuilds the day index.
+  // Sets every record's class and active flag, counts the classes; the day index is rebuilt
+  // on the next question.
   void CheckHolidays();
   void ShowInfo();
   // Writes every record, last to first, as one XML line into "clv_export.xml" in the home folder.
@@ -86,6 +87,8 @@ class STMarkups {
   bool Ask(bool Prefs::*setting, long month, long day, bool print, Fits fits) const;
   // The active records of a day under IsMarkDay's rule, in list order.
   std::vector<MarkDay*> MarksOf(long month, long day, long year) const;
+  // Rebuilds the day index when a load or a classification changed the records since.
+  void UpdateIndex() const;
 
   uint32 fRegion;
   int32 fGlobals;
@@ -97,5 +100,6 @@ class STMarkups {
   Prefs* fSettings;
   bool fHasEventsFolder;
   BList fRecords;
-  MarkDayIndex fIndex;
+  mutable MarkDayIndex fIndex;
+  mutable bool fIndexStale;
 };

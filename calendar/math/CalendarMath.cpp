@@ -18,6 +18,35 @@ int Clamp(int value, int limit)
   return value < -limit ? -limit : (value > limit ? limit : value);
 }
 
+int64 FloorDiv(int64 a, int64 b)
+{
+  return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date (month 1-12).
+int64 DaysFromCivil(int64 year, int64 month, int64 day)
+{
+  year -= month <= 2 ? 1 : 0;
+  int64 era = FloorDiv(year, 400);
+  int64 yearOfEra = year - era * 400;
+  int64 dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  int64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+void CivilFromDays(int64 days, int64* year, int64* month, int64* day)
+{
+  days += 719468;
+  int64 era = FloorDiv(days, 146097);
+  int64 dayOfEra = days - era * 146097;
+  int64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  int64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  int64 shifted = (5 * dayOfYear + 2) / 153;
+  *day = dayOfYear - (153 * shifted + 2) / 5 + 1;
+  *month = shifted + (shifted < 10 ? 3 : -9);
+  *year = yearOfEra + era * 400 + (*month <= 2 ? 1 : 0);
+}
+
 }  // namespace
 
 int isSchaltjahr(int year)
@@ -198,14 +227,32 @@ struct tm LocalDay(int day, int month, int year)
   return local;
 }
 
+struct tm CivilDay(int day, int month, int year)
+{
+  int64 y = Clamp(year, kTimeFieldLimit);
+  int64 m = Clamp(month, kTimeFieldLimit) - 1;
+  y += FloorDiv(m, 12);
+  m -= FloorDiv(m, 12) * 12;
+  int64 days = DaysFromCivil(y, m + 1, 1) + Clamp(day, kTimeFieldLimit) - 1;
+  int64 d;
+  CivilFromDays(days, &y, &m, &d);
+  struct tm civil = {};
+  civil.tm_year = static_cast<int>(y - 1900);
+  civil.tm_mon = static_cast<int>(m - 1);
+  civil.tm_mday = static_cast<int>(d);
+  civil.tm_wday = static_cast<int>(days + 4 - FloorDiv(days + 4, 7) * 7);  // 1970-01-01 was a Thursday
+  civil.tm_yday = static_cast<int>(days - DaysFromCivil(y, 1, 1));
+  return civil;
+}
+
 int WeekDay(int day, int month, int year)
 {
-  return LocalDay(day, month, year).tm_wday;
+  return CivilDay(day, month, year).tm_wday;
 }
 
 int WeekOfYear(int day, int month, int year)
 {
-  struct tm local = LocalDay(day, month, year);
+  struct tm local = CivilDay(day, month, year);
   char text[8];
   if (strftime(text, sizeof(text), "%V", &local) == 0)
     return 0;

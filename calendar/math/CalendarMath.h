@@ -44,6 +44,10 @@ int32 DateKey(int32 year, int32 month, int32 day);
 // Midnight of a day as the local time library normalises it (a day beyond the month's end
 // rolls into the next month). Years far outside the time library's range are clamped.
 struct tm LocalDay(int day, int month, int year);
+// The same day's date, week day and day of the year by calendar arithmetic alone: what
+// LocalDay gives for every day whose midnight the zone has, without asking the time library
+// for the zone (which it reads again on every mktime). No time of day, no zone fields.
+struct tm CivilDay(int day, int month, int year);
 // 0 = Sunday ... 6 = Saturday.
 int WeekDay(int day, int month, int year);
 // ISO 8601 week number, 1-53.

@@ -42,7 +42,7 @@ rgb_color read_pixel(const uint8* row, int32 x, color_space space)
     case B_CMAP8:
       if (row[x] == B_TRANSPARENT_MAGIC_CMAP8)
         return make_color(0, 0, 0, 0);
-      return system_colors()->color_list[row[x]];
+      return system_color(row[x]);
     case B_GRAY8:
       return make_color(row[x], row[x], row[x]);
     case B_GRAY1: {

@@ -3,7 +3,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <future>
+#include <mutex>
 #include <string>
+#include <system_error>
 
 #include "interface/FontCairo.h"
 
@@ -58,6 +61,23 @@ const BFont sFixedFont = make_font("DejaVu Sans Mono", "Book");
 const BFont* be_plain_font = &sPlainFont;
 const BFont* be_bold_font = &sBoldFont;
 const BFont* be_fixed_font = &sFixedFont;
+
+void prepare_fonts()
+{
+  static std::once_flag sOnce;
+  // Its destructor waits at exit for a load still running.
+  static std::future<void> sLoaded;
+  std::call_once(sOnce, [] {
+    try {
+      sLoaded = std::async(std::launch::async, [] {
+        be_plain_font->StringWidth("0");
+        be_bold_font->StringWidth("0");
+      });
+    } catch (const std::system_error&) {
+      // No thread to spare: the first draw loads them.
+    }
+  });
+}
 
 BFont::BFont()
     : fSize(kDefaultSize),

@@ -11,32 +11,48 @@ int32 distance(rgb_color a, rgb_color b)
   return dr * dr * 3 + dg * dg * 4 + db * db * 2;
 }
 
-color_map* build_palette()
+struct Palette {
+  rgb_color colors[256];
+};
+
+// The colours are constant data: only the nearest-colour map below costs time to build.
+constexpr Palette make_palette()
 {
-  static color_map sMap;
-  sMap.id = 0;
+  Palette palette{};
   for (int32 i = 0; i < 32; i++) {
     uint8 v = uint8(i * 255 / 31);
-    sMap.color_list[i] = make_color(v, v, v);
+    palette.colors[i] = rgb_color{v, v, v, 255};
   }
+  const rgb_color white{255, 255, 255, 255};
   int32 index = 32;
-  auto add = [&index](rgb_color c) {
+  auto add = [&palette, &index, white](rgb_color c) {
     if (index == 63)
-      sMap.color_list[index++] = make_color(255, 255, 255);
+      palette.colors[index++] = white;
     if (index < 255)
-      sMap.color_list[index++] = c;
+      palette.colors[index++] = c;
   };
   for (int32 r = 0; r < 6; r++) {
     for (int32 g = 0; g < 6; g++) {
-      for (int32 b = 0; b < 6; b++) add(make_color(uint8(r * 51), uint8(g * 51), uint8(b * 51)));
+      for (int32 b = 0; b < 6; b++) add(rgb_color{uint8(r * 51), uint8(g * 51), uint8(b * 51), 255});
     }
   }
-  const rgb_color tones[] = {make_color(128, 0, 0),   make_color(0, 128, 0),   make_color(0, 0, 128),
-                             make_color(128, 128, 0), make_color(0, 128, 128), make_color(128, 0, 128)};
+  const rgb_color tones[] = {{128, 0, 0, 255},   {0, 128, 0, 255},   {0, 0, 128, 255},
+                             {128, 128, 0, 255}, {0, 128, 128, 255}, {128, 0, 128, 255}};
   for (rgb_color tone : tones) add(tone);
-  while (index < 255) add(make_color(255, 255, 255));
-  sMap.color_list[B_TRANSPARENT_MAGIC_CMAP8] = make_color(255, 255, 255, 0);
+  while (index < 255) add(white);
+  palette.colors[B_TRANSPARENT_MAGIC_CMAP8] = rgb_color{255, 255, 255, 0};
+  return palette;
+}
 
+constexpr Palette kPalette = make_palette();
+
+// The nearest palette entry of every 5-5-5 colour: 32768 searches, so made on the first
+// question only (drawing a palette bitmap needs the colours alone).
+color_map* build_color_map()
+{
+  static color_map sMap;
+  sMap.id = 0;
+  for (int32 i = 0; i < 256; i++) sMap.color_list[i] = kPalette.colors[i];
   for (int32 key = 0; key < 32768; key++) {
     rgb_color c = make_color(uint8(((key >> 10) & 0x1f) * 255 / 31), uint8(((key >> 5) & 0x1f) * 255 / 31),
                              uint8((key & 0x1f) * 255 / 31));
@@ -62,8 +78,13 @@ color_map* build_palette()
 
 const color_map* system_colors()
 {
-  static const color_map* sMap = build_palette();
+  static const color_map* sMap = build_color_map();
   return sMap;
+}
+
+rgb_color system_color(uint8 index)
+{
+  return kPalette.colors[index];
 }
 
 BScreen::BScreen() = default;
@@ -95,5 +116,5 @@ uint8 BScreen::IndexForColor(uint8 r, uint8 g, uint8 b, uint8 a) const
 
 rgb_color BScreen::ColorForIndex(uint8 index) const
 {
-  return system_colors()->color_list[index];
+  return system_color(index);
 }

@@ -23,4 +23,7 @@ class BScreen {
 
 // The 256-entry palette of B_CMAP8: indices 0-31 a grey ramp from black to white, 63 white,
 // the rest a 6 x 6 x 6 colour cube and a few pure tones; 255 is the transparent magic index.
+// The whole map, with its nearest-colour tables, is built on the first call.
 const color_map* system_colors();
+// One colour of that palette, without building the map.
+rgb_color system_color(uint8 index);

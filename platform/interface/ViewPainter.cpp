@@ -422,8 +422,7 @@ cairo_surface_t* surface_for_bitmap(const BBitmap* bitmap)
                          bitmap->ColorSpace() == B_RGB32 ? 255 : src[4 * x + 3]);
           break;
         case B_CMAP8:
-          c = src[x] == B_TRANSPARENT_MAGIC_CMAP8 ? make_color(0, 0, 0, 0)
-                                                  : system_colors()->color_list[src[x]];
+          c = src[x] == B_TRANSPARENT_MAGIC_CMAP8 ? make_color(0, 0, 0, 0) : system_color(src[x]);
           c.alpha = src[x] == B_TRANSPARENT_MAGIC_CMAP8 ? 0 : 255;
           break;
         case B_GRAY8:

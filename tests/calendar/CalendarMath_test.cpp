@@ -8,6 +8,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -211,6 +212,59 @@ TEST(Week, DayBeyondTheMonthRollsOver)
   int weekday = WeekDay(INT_MAX, INT_MIN, INT_MAX);
   EXPECT_GE(weekday, 0);
   EXPECT_LE(weekday, 6);
+}
+
+// The month view's arithmetic against the time library: every day of two centuries, in zones
+// whose clocks change at midnight, by half hours or not at all. Where the library's midnight
+// falls on another day (one the zone skipped or had twice), the civil day stays the day asked.
+class CivilDayZone : public testing::TestWithParam<const char*> {};
+
+TEST_P(CivilDayZone, AgreesWithTheLocalCalendarOnEveryDay)
+{
+  TimeZoneGuard zone(GetParam());
+  int differences = 0;
+  for (int year = 1901; year <= 2099; year++) {
+    for (int month = 1; month <= 12; month++) {
+      for (int day = 1; day <= TagePerMonat(month - 1, year); day++) {
+        struct tm local = LocalDay(day, month, year);
+        struct tm civil = CivilDay(day, month, year);
+        bool ownDay = civil.tm_year + 1900 == year && civil.tm_mon + 1 == month && civil.tm_mday == day;
+        bool libraryOnDay = local.tm_year + 1900 == year && local.tm_mon + 1 == month && local.tm_mday == day;
+        bool same = !libraryOnDay || (local.tm_wday == civil.tm_wday && local.tm_yday == civil.tm_yday);
+        if ((!ownDay || !same) && differences++ < 5)
+          ADD_FAILURE() << day << "." << month << "." << year << ": local " << local.tm_mday << "."
+                        << local.tm_mon + 1 << "." << local.tm_year + 1900 << " wday " << local.tm_wday
+                        << ", civil " << civil.tm_mday << "." << civil.tm_mon + 1 << "."
+                        << civil.tm_year + 1900 << " wday " << civil.tm_wday;
+      }
+    }
+  }
+  EXPECT_EQ(differences, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, CivilDayZone,
+                         testing::Values("UTC", "Europe/Berlin", "America/Sao_Paulo", "Asia/Tehran",
+                                         "Australia/Lord_Howe", "America/St_Johns", "Pacific/Auckland"));
+
+TEST(CivilDay, RollsOverLikeTheTimeLibrary)
+{
+  TimeZoneGuard zone("UTC");
+  struct Case {
+    int day, month, year;
+  };
+  const Case cases[] = {{0, 1, 2010},    {32, 1, 2010},  {0, 3, 2012},  {1, 13, 2010}, {1, 0, 2010},
+                        {-1, -14, 2000}, {400, 2, 1999}, {29, 2, 1900}, {1, 1, -1}};
+  for (const Case& c : cases) {
+    struct tm local = LocalDay(c.day, c.month, c.year);
+    struct tm civil = CivilDay(c.day, c.month, c.year);
+    EXPECT_EQ(std::make_tuple(civil.tm_year, civil.tm_mon, civil.tm_mday, civil.tm_wday, civil.tm_yday),
+              std::make_tuple(local.tm_year, local.tm_mon, local.tm_mday, local.tm_wday, local.tm_yday))
+        << c.day << "." << c.month << "." << c.year;
+  }
+  // The day Samoa's clocks skipped has no local midnight, yet it was a Friday.
+  TimeZoneGuard samoa("Pacific/Apia");
+  EXPECT_EQ(WeekDay(30, 12, 2011), 5);
+  EXPECT_EQ(CivilDay(30, 12, 2011).tm_mday, 30);
 }
 
 TEST(DateKey, ReadsAsYearMonthDay)

@@ -20,6 +20,8 @@
 #include "display/Events.h"
 #include "display/sdl/SDLKeys.h"
 #include "display/sdl/X11Errors.h"
+#include "display/sdl/X11InputMethod.h"
+#include "interface/FontCairo.h"
 
 namespace {
 
@@ -185,6 +187,8 @@ SDLDisplayBackend::~SDLDisplayBackend()
 
 bool SDLDisplayBackend::Start(std::string* error)
 {
+  // Fontconfig's start-up overlaps SDL's instead of delaying the first draw.
+  prepare_fonts();
   std::promise<std::string> started;
   std::future<std::string> result = started.get_future();
   fThread = std::thread(&SDLDisplayBackend::Run, this, &started);
@@ -204,6 +208,7 @@ void SDLDisplayBackend::Run(std::promise<std::string>* started)
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, screen_drivers(), SDL_HINT_DEFAULT);
   filter_x11_errors_of_gone_windows();
+  decline_x11_input_method();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     started->set_value(SDL_GetError());
     return;

@@ -7,3 +7,7 @@
 #include <cairo.h>
 
 void apply_font(cairo_t* cr, const BFont& font);
+
+// Starts, once per process, loading the font configuration and the default faces on a thread of
+// their own, so that they are ready by the first draw instead of making it wait.
+void prepare_fonts();

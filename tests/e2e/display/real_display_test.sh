@@ -71,6 +71,12 @@ xdotool key shift+x
 expect_line "keydown 88"
 expect_line "keyup 88"
 grep -qE "^key(down|up) 0$" "$work/out" && fail "a modifier key was sent as a key without bytes"
+# A letter beyond ASCII comes as UTF-8 (the probe reports its first byte: 0xc3 for é and É).
+xdotool key eacute
+expect_line "keydown 195"
+xdotool key shift+eacute y
+expect_line "keyup 121"
+[ "$(grep -c "^keydown 195$" "$work/out")" = 2 ] || fail "é and É did not both come as UTF-8"
 
 # Wheel turned away from the user (X button 4) is a negative delta, towards the user positive.
 xdotool click 4

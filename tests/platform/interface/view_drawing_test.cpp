@@ -1,6 +1,7 @@
 #include <Bitmap.h>
 #include <Font.h>
 #include <InterfaceDefs.h>
+#include <Screen.h>
 #include <View.h>
 #include <gtest/gtest.h>
 
@@ -364,6 +365,34 @@ TEST(Bitmaps, SpacesAndClearing)
   EXPECT_NE(refused.InitCheck(), B_OK);
   BBitmap invalid(BRect(0, 0, -1, -1), B_RGB32);
   EXPECT_NE(invalid.InitCheck(), B_OK);
+}
+
+TEST(Colors, PaletteLayoutAndNearestColourAgree)
+{
+  BScreen screen;
+  struct Case {
+    uint8 index;
+    rgb_color color;
+  };
+  const Case layout[] = {{0, kBlack},
+                         {31, kWhite},
+                         {16, make_color(131, 131, 131)},
+                         {32, kBlack},
+                         {63, kWhite},
+                         {37, make_color(0, 0, 255)},
+                         {B_TRANSPARENT_MAGIC_CMAP8, make_color(255, 255, 255, 0)}};
+  for (const Case& c : layout) EXPECT_EQ(screen.ColorForIndex(c.index), c.color) << "index " << int(c.index);
+  // A palette colour comes back as itself or a neighbour within the 5-bit steps of the
+  // nearest-colour map, made later: the map and the colours drawn without it agree.
+  auto near = [](uint8 a, uint8 b) { return a <= b + 8 && b <= a + 8; };
+  for (int32 i = 0; i < 255; i++) {
+    rgb_color c = screen.ColorForIndex(uint8(i));
+    rgb_color found = screen.ColorForIndex(screen.IndexForColor(c));
+    EXPECT_TRUE(near(found.red, c.red) && near(found.green, c.green) && near(found.blue, c.blue))
+        << "index " << i;
+    EXPECT_EQ(screen.ColorMap()->color_list[i], c);
+  }
+  EXPECT_EQ(screen.IndexForColor(make_color(10, 20, 30, 0)), B_TRANSPARENT_MAGIC_CMAP8);
 }
 
 TEST(Colors, TintLightensBelowOneAndDarkensAbove)
