@@ -18,11 +18,13 @@
 #include <thread>
 #include <vector>
 
+#include "display/AppIcon.h"
 #include "display/Canvas.h"
 #include "display/Display.h"
 #include "display/Events.h"
 #include "display/sdl/SDLKeys.h"
 #include "display/sdl/X11Errors.h"
+#include "display/sdl/X11Window.h"
 
 namespace {
 
@@ -48,6 +50,10 @@ struct ScreenWindow {
   std::array<int32, 4> limits{};  // min width, max width, min height, max height (0: none)
   bool moveRequested = false;
   BPoint requestedOrigin;
+  // Being put in place by us (mapped, or its decoration changed): the client area belongs at
+  // placeAt, and the moves on the way there are not the desktop's.
+  bool placing = false;
+  BPoint placeAt;
   std::map<SDL_Scancode, std::string> pressed;  // bytes of each held key, for its key up
 };
 
@@ -73,19 +79,17 @@ Uint32 window_flags(const WindowSpec& spec, int* border)
       (spec.flags & (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE)) != (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE);
   switch (spec.look) {
     case B_NO_BORDER_WINDOW_LOOK:
-      flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
-      // Menus and tool tips: over everything, outside the window manager's focus handling.
+      flags |= SDL_WINDOW_BORDERLESS;
+      // Menus and tool tips: over everything, outside the window manager's focus handling and
+      // its taskbar.
       if (is_popup(spec))
-        flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP;
+        flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
       resizable = false;
       break;
     case B_BORDERED_WINDOW_LOOK:
       flags |= SDL_WINDOW_BORDERLESS;
       *border = kThinBorder;
       resizable = false;
-      break;
-    case B_FLOATING_WINDOW_LOOK:
-      flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
       break;
     default:
       break;
@@ -95,6 +99,22 @@ Uint32 window_flags(const WindowSpec& spec, int* border)
   if (resizable)
     flags |= SDL_WINDOW_RESIZABLE;
   return flags;
+}
+
+// The program's icon as SDL gives it to the desktop (_NET_WM_ICON on X11), null without one.
+SDL_Surface* icon_surface()
+{
+  AppIcon icon;
+  if (!load_app_icon(&icon))
+    return nullptr;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, icon.width, icon.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr)
+    return nullptr;
+  for (int32 y = 0; y < icon.height; y++)
+    memcpy(static_cast<uint8*>(surface->pixels) + y * surface->pitch,
+           &icon.argb[size_t(y) * size_t(icon.width)], size_t(icon.width) * 4);
+  return surface;
 }
 
 class SDLDisplayBackend : public Backend {
@@ -139,6 +159,12 @@ class SDLDisplayBackend : public Backend {
   void MarkAllDamaged(int32 id);
   bool Realize(int32 id, ScreenWindow& window);
   void ApplySizeLimits(ScreenWindow& window);
+  void MapInPlace(ScreenWindow& window);
+  void PlaceClientArea(ScreenWindow& window, BPoint leftTop);
+  void HandleFrameExtents(const SDL_SysWMmsg* message);
+  void EndPlacing(int32 id, ScreenWindow& window);
+  void DressWindow(ScreenWindow& window);
+  void CompleteStartup(const ScreenWindow& window);
   void ReturnFocus(const ScreenWindow& closing);
 
   std::thread fThread;
@@ -162,6 +188,8 @@ class SDLDisplayBackend : public Backend {
   SDL_Scancode fTextScancode = SDL_SCANCODE_UNKNOWN;
   std::vector<int32> fLostFocus;  // deactivations of this batch of events, not yet posted
   int32 fFocusOwner = -1;         // the last ordinary window that had the keyboard
+  SDL_Surface* fIcon = nullptr;   // the program's icon, for every window the desktop lists
+  std::string fStartupID;         // the launcher's startup notification, until a window shows
 };
 
 SDLDisplayBackend::~SDLDisplayBackend()
@@ -211,6 +239,11 @@ void SDLDisplayBackend::Run(std::promise<std::string>* started)
     SDL_Quit();
     return;
   }
+  fStartupID = x11_startup_id();
+  // The manager's decoration changes come as X events.
+  if (strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  fIcon = icon_surface();
   started->set_value("");
 
   while (!fStop) {
@@ -240,6 +273,8 @@ void SDLDisplayBackend::Run(std::promise<std::string>* started)
       SDL_DestroyWindow(window.sdl);
   }
   fWindows.clear();
+  if (fIcon != nullptr)
+    SDL_FreeSurface(fIcon);
   SDL_Quit();
 }
 
@@ -322,9 +357,84 @@ bool SDLDisplayBackend::Realize(int32 id, ScreenWindow& window)
     fprintf(stderr, "display: cannot open the window \"%s\": %s\n", spec.title.c_str(), SDL_GetError());
     return false;
   }
+  DressWindow(window);
   ApplySizeLimits(window);
   fIDs[SDL_GetWindowID(window.sdl)] = id;
   return true;
+}
+
+// What the desktop needs to know of a new window: its icon, and whether it is the window a
+// launcher is waiting for.
+void SDLDisplayBackend::DressWindow(ScreenWindow& window)
+{
+  if (is_popup(window.spec))
+    return;
+  if (fIcon != nullptr)
+    SDL_SetWindowIcon(window.sdl, fIcon);
+  x11_announce_startup(window.sdl, fStartupID);
+}
+
+// The first ordinary window shown ends the launch: it asks for the focus the launcher gave it.
+void SDLDisplayBackend::CompleteStartup(const ScreenWindow& window)
+{
+  if (fStartupID.empty() || is_popup(window.spec))
+    return;
+  x11_complete_startup(window.sdl, fStartupID);
+  fStartupID.clear();
+}
+
+// Maps the window with its client area at the frame's origin. The last thing before the map:
+// SDL's size calls move an unmapped window back to where it thinks it is.
+void SDLDisplayBackend::MapInPlace(ScreenWindow& window)
+{
+  BPoint origin = window.spec.frame.LeftTop();
+  if (!is_popup(window.spec)) {
+    window.placing = true;
+    window.placeAt = origin;
+    x11_place_before_map(window.sdl, int(origin.x) - window.border, int(origin.y) - window.border);
+  }
+  SDL_ShowWindow(window.sdl);
+}
+
+// Puts the client area (the frame's origin) back at `leftTop` after a change of look, now and
+// again when the manager has changed its decoration.
+void SDLDisplayBackend::PlaceClientArea(ScreenWindow& window, BPoint leftTop)
+{
+  window.placing = true;
+  window.placeAt = leftTop;
+  int x = int(leftTop.x) - window.border, y = int(leftTop.y) - window.border;
+  if (!x11_move_client_area(window.sdl, x, y))
+    SDL_SetWindowPosition(window.sdl, x, y);
+}
+
+// A click in the window ends a placement the manager did not follow: the window learns where
+// the manager put it.
+void SDLDisplayBackend::EndPlacing(int32 id, ScreenWindow& window)
+{
+  if (!window.placing)
+    return;
+  window.placing = false;
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window.sdl, &x, &y);
+  BPoint origin(x + window.border, y + window.border);
+  if (origin == window.spec.frame.LeftTop())
+    return;
+  window.spec.frame.OffsetTo(origin);
+  BMessage* moved = new BMessage(B_WINDOW_MOVED);
+  moved->AddPoint("where", origin);
+  moved->AddInt64("when", system_time());
+  Display::Get().PostEvent(id, moved);
+}
+
+void SDLDisplayBackend::HandleFrameExtents(const SDL_SysWMmsg* message)
+{
+  unsigned long changed = 0;
+  if (!x11_frame_extents_changed(message, &changed))
+    return;
+  for (auto& [id, window] : fWindows) {
+    if (window.sdl != nullptr && window.placing && x11_window_id(window.sdl) == changed)
+      PlaceClientArea(window, window.placeAt);
+  }
 }
 
 void SDLDisplayBackend::DestroyWindow(int32 id)
@@ -356,7 +466,8 @@ void SDLDisplayBackend::ShowWindow(int32 id, bool show)
     if (show) {
       if (!Realize(id, window))
         return;
-      SDL_ShowWindow(window.sdl);
+      MapInPlace(window);
+      CompleteStartup(window);
       MarkAllDamaged(id);
     } else if (window.sdl != nullptr) {
       ReturnFocus(window);
@@ -377,6 +488,7 @@ void SDLDisplayBackend::MoveWindow(int32 id, BPoint leftTop)
       return;
     window.moveRequested = true;
     window.requestedOrigin = leftTop;
+    window.placing = false;
     SDL_SetWindowPosition(window.sdl, int(leftTop.x) - window.border, int(leftTop.y) - window.border);
   });
 }
@@ -424,18 +536,22 @@ void SDLDisplayBackend::SetLook(int32 id, window_look look, window_feel feel, ui
     // on top can change.
     int border;
     Uint32 wanted = window_flags(window.spec, &border);
-    SDL_SetWindowBordered(window.sdl, (wanted & SDL_WINDOW_BORDERLESS) ? SDL_FALSE : SDL_TRUE);
+    bool decorated = (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_BORDERLESS) == 0;
+    bool redecorate = decorated != ((wanted & SDL_WINDOW_BORDERLESS) == 0);
+    SDL_SetWindowBordered(window.sdl, decorated != redecorate ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowResizable(window.sdl, (wanted & SDL_WINDOW_RESIZABLE) ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowAlwaysOnTop(window.sdl, (wanted & SDL_WINDOW_ALWAYS_ON_TOP) ? SDL_TRUE : SDL_FALSE);
+    BRect frame = window.spec.frame;
     if (border != window.border) {
       window.border = border;
-      BRect frame = window.spec.frame;
-      SDL_SetWindowPosition(window.sdl, int(frame.left) - border, int(frame.top) - border);
       SDL_SetWindowSize(window.sdl, frame.IntegerWidth() + 1 + 2 * border,
                         frame.IntegerHeight() + 1 + 2 * border);
       ApplySizeLimits(window);
       MarkAllDamaged(id);
     }
+    // The client area stays where it was, whatever the manager's new decoration.
+    if (redecorate || border != 0)
+      PlaceClientArea(window, frame.LeftTop());
   });
 }
 
@@ -618,6 +734,8 @@ ScreenWindow* SDLDisplayBackend::WindowFor(Uint32 sdlID, int32* id)
 void SDLDisplayBackend::PostMouse(int32 id, ScreenWindow& window, uint32 what, int x, int y, uint32 buttons,
                                   int32 clicks)
 {
+  if (what == B_MOUSE_DOWN)
+    EndPlacing(id, window);
   BPoint where(x - window.border, y - window.border);
   window.pointer = where;
   window.buttons = buttons;
@@ -668,6 +786,9 @@ void SDLDisplayBackend::HandleEvent(const SDL_Event& event)
       if ((window = WindowFor(event.key.windowID, &id)) != nullptr)
         HandleKey(id, *window, event.key);
       break;
+    case SDL_SYSWMEVENT:
+      HandleFrameExtents(event.syswm.msg);
+      break;
     case SDL_TEXTINPUT:
       if ((window = WindowFor(event.text.windowID, &id)) != nullptr)
         HandleText(id, *window, event.text);
@@ -685,6 +806,12 @@ void SDLDisplayBackend::HandleWindowEvent(int32 id, ScreenWindow& window, const 
       break;
     case SDL_WINDOWEVENT_MOVED: {
       BPoint origin(event.data1 + window.border, event.data2 + window.border);
+      // On its way to where the window already believes it is.
+      if (window.placing) {
+        if (origin == window.placeAt)
+          window.placing = false;
+        break;
+      }
       // The echo of our own move is old news to the window.
       bool echo = window.moveRequested && origin == window.requestedOrigin;
       window.moveRequested = false;
