@@ -7,6 +7,7 @@
 
 #include "CLV_Window.h"
 #include "ControlMessages.h"
+#include "DateProtocol.h"
 #include "WindowCodes.h"
 
 CLV_Application::CLV_Application() : BApplication(kSignature, B_SINGLE_LAUNCH, nullptr)
@@ -26,7 +27,7 @@ void CLV_Application::MessageReceived(BMessage* message)
       break;
     case kMsgDateRequest:
       // Without "_ask" it is an answer (our own broadcast among them), not a request.
-      if (message->HasBool("_ask"))
+      if (message->HasBool(kFieldAsk))
         HandToWindow(message);
       break;
     case B_GET_PROPERTY:

@@ -3,6 +3,8 @@
 #include <Application.h>
 #include <Messenger.h>
 
+#include "DateProtocol.h"
+
 class BMessage;
 class CLV_Window;
 
@@ -10,7 +12,7 @@ class CLV_Window;
 // reach the application instead (the clock's 'CTIM', a day cell's 'NDAY', date requests).
 class CLV_Application : public BApplication {
  public:
-  static constexpr const char* kSignature = "application/x-vnd.KZ-Calvoria";
+  static constexpr const char* kSignature = kCalvoriaSignature;
 
   CLV_Application();
 

@@ -74,7 +74,7 @@ CLV_Window::CLV_Window(BRect frame)
   fMenuField->SetFontSize(12);
   fMainMenu->SetFontSize(12);
 
-  fClipButton = new BButton(BRect(left + 5, top + 47, left + 42, top + 60), "clip", getLabel(6),
+  fClipButton = new BButton(BRect(left + 5, top + 47, left + 42, top + 60), "clip", getLabel(kLabelClip),
                             new BMessage(kMsgClip), B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
   fBackView->AddChild(fClipButton);
   fClipButton->SetFontSize(10);
@@ -89,7 +89,7 @@ CLV_Window::CLV_Window(BRect frame)
   fPrevMonth = fThisMonth = fNextMonth = nullptr;
   AddMonViews();
 
-  fTitle = getLabel(0);
+  fTitle = getLabel(kLabelProgram);
   SetTitle(fTitle.String());
   printf("-- StartUp --\n");
   UpdateMonViews();

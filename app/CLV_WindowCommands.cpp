@@ -10,6 +10,7 @@
 
 #include "CLV_Window.h"
 #include "ControlMessages.h"
+#include "DateProtocol.h"
 #include "DoError.h"
 #include "KZLangMenu.h"
 #include "Labels.h"
@@ -67,7 +68,7 @@ void CLV_Window::MessageReceived(BMessage* message)
       ShowAbout();
       break;
     case kMsgDateRequest:
-      if (message->HasBool("_ask"))
+      if (message->HasBool(kFieldAsk))
         TakeRequest(message);
       break;
     case kMsgLanguage:
@@ -211,25 +212,25 @@ void CLV_Window::ChangeLanguage(BMessage* message)
 void CLV_Window::ReplaceLabel()
 {
   Lock();
-  fClipButton->SetLabel(getLabel(6));
-  fExpandItem->SetLabel(getLabel(71));
-  fTripleItem->SetLabel(getLabel(72));
-  fTabItem->SetLabel(getLabel(73));
+  fClipButton->SetLabel(getLabel(kLabelClip));
+  fExpandItem->SetLabel(getLabel(kLabelExpandView));
+  fTripleItem->SetLabel(getLabel(kLabelTriplePreview));
+  fTabItem->SetLabel(getLabel(kLabelWindowTab));
   if (fMarkups != nullptr) {
     LabelCountItems();
-    fOpenItem->SetLabel(getLabel(32));
-    fReloadItem->SetLabel(getLabel(33));
+    fOpenItem->SetLabel(getLabel(kLabelOpenMarkDays));
+    fReloadItem->SetLabel(getLabel(kLabelReloadMarkDays));
   }
-  fPage1Item->SetLabel(getLabel(41));
-  fPage2Item->SetLabel(getLabel(42));
-  fPage3Item->SetLabel(getLabel(43));
-  fAmPmItem->SetLabel(getLabel(10));
-  fAboutItem->SetLabel(getLabel(15));
-  fQuitItem->SetLabel(getLabel(4));
+  fPage1Item->SetLabel(getLabel(kLabelPage1));
+  fPage2Item->SetLabel(getLabel(kLabelPage2));
+  fPage3Item->SetLabel(getLabel(kLabelPage3));
+  fAmPmItem->SetLabel(getLabel(kLabelAmPm));
+  fAboutItem->SetLabel(getLabel(kLabelAbout));
+  fQuitItem->SetLabel(getLabel(kLabelQuit));
   if (fPanel != nullptr && fPanel->fDoneButton != nullptr) {
-    fPanel->fBcastButton->SetLabel(getLabel(3));
-    fPanel->fCancelButton->SetLabel(getLabel(2));
-    fPanel->fDoneButton->SetLabel(getLabel(1));
+    fPanel->fBcastButton->SetLabel(getLabel(kLabelBroadcast));
+    fPanel->fCancelButton->SetLabel(getLabel(kLabelCancel));
+    fPanel->fDoneButton->SetLabel(getLabel(kLabelOk));
     fPanel->Invalidate();
   }
   for (MonView* month : {fThisMonth, fNextMonth, fPrevMonth}) {

@@ -11,6 +11,7 @@
 
 #include "CLV_Window.h"
 #include "ControlMessages.h"
+#include "HtmlCalendar.h"
 #include "KZLangMenu.h"
 #include "Labels.h"
 #include "MonView.h"
@@ -56,11 +57,12 @@ void CLV_Window::BuildMenu()
   bool amPm = fPrefs != nullptr && fPrefs->time_style;
 
   fMainMenu = new BMenu("", B_ITEMS_IN_COLUMN);
-  fTabItem = AddMarkedItem(fMainMenu, getLabel(73), MenuMessage(kMenuWindowTab), 'D', tab);
-  fExpandItem = AddMarkedItem(fMainMenu, getLabel(71), MenuMessage(kMenuExpand), 'E', expand);
-  fTripleItem = AddMarkedItem(fMainMenu, getLabel(72), MenuMessage(kMenuTriple), 'V', triple);
-  fAmPmItem = AddMarkedItem(fMainMenu, getLabel(10), MenuMessage(kMenuAmPm), 'T', amPm);
-  AddMarkedItem(fMainMenu, getLabel(12), MenuMessage(kMenuTodayNow), 'N', false);
+  fTabItem = AddMarkedItem(fMainMenu, getLabel(kLabelWindowTab), MenuMessage(kMenuWindowTab), 'D', tab);
+  fExpandItem = AddMarkedItem(fMainMenu, getLabel(kLabelExpandView), MenuMessage(kMenuExpand), 'E', expand);
+  fTripleItem =
+      AddMarkedItem(fMainMenu, getLabel(kLabelTriplePreview), MenuMessage(kMenuTriple), 'V', triple);
+  fAmPmItem = AddMarkedItem(fMainMenu, getLabel(kLabelAmPm), MenuMessage(kMenuAmPm), 'T', amPm);
+  AddMarkedItem(fMainMenu, getLabel(kLabelTodayNow), MenuMessage(kMenuTodayNow), 'N', false);
 
   BString markDaysPath = STMarkups::DefaultFilePath();
   BNode markDaysFile(markDaysPath.String());
@@ -78,10 +80,10 @@ void CLV_Window::BuildMenu()
   fMainMenu->AddSeparatorItem();
   fMainMenu->AddItem(fLangMenu);
   fMainMenu->AddSeparatorItem();
-  fAboutItem = new BMenuItem(getLabel(15), new BMessage(B_ABOUT_REQUESTED));
+  fAboutItem = new BMenuItem(getLabel(kLabelAbout), new BMessage(B_ABOUT_REQUESTED));
   fMainMenu->AddItem(fAboutItem);
   fMainMenu->AddSeparatorItem();
-  fQuitItem = new BMenuItem(getLabel(4), MenuMessage(kMenuQuit), 'Q');
+  fQuitItem = new BMenuItem(getLabel(kLabelQuit), MenuMessage(kMenuQuit), 'Q');
   fMainMenu->AddItem(fQuitItem);
 }
 
@@ -89,7 +91,7 @@ BMenu* CLV_Window::BuildMarkDaysMenu()
 {
   printf(" We have %ld userdays | status: %d\n", static_cast<long>(fMarkups->Users()),
          fPrefs != nullptr && fPrefs->days_user ? 1 : 0);
-  BMenu* menu = new BMenu(getLabel(31), B_ITEMS_IN_COLUMN);
+  BMenu* menu = new BMenu(getLabel(kLabelMarkDays), B_ITEMS_IN_COLUMN);
   auto shown = [this](bool Prefs::*setting) { return fPrefs != nullptr && fPrefs->*setting; };
   fGlobalsItem = AddMarkedItem(menu, CountLabel(fMarkups->Globals(), 35).String(),
                                new BMessage(kMsgShowGlobals), 'G', shown(&Prefs::days_global));
@@ -103,19 +105,19 @@ BMenu* CLV_Window::BuildMarkDaysMenu()
   fWorkfreeItem = AddMarkedItem(menu, CountLabel(fMarkups->WorkFree(), 39).String(),
                                 new BMessage(kMsgShowWorkfree), 'W', shown(&Prefs::days_workfree));
   menu->AddSeparatorItem();
-  fOpenItem = new BMenuItem(getLabel(32), new BMessage(kMsgOpenMarkDays), 'O');
+  fOpenItem = new BMenuItem(getLabel(kLabelOpenMarkDays), new BMessage(kMsgOpenMarkDays), 'O');
   menu->AddItem(fOpenItem);
-  fReloadItem = new BMenuItem(getLabel(33), new BMessage(kMsgReloadMarkDays), 'R');
+  fReloadItem = new BMenuItem(getLabel(kLabelReloadMarkDays), new BMessage(kMsgReloadMarkDays), 'R');
   menu->AddItem(fReloadItem);
   return menu;
 }
 
 BMenu* CLV_Window::BuildHtmlMenu()
 {
-  BMenu* menu = new BMenu(getLabel(30), B_ITEMS_IN_COLUMN);
-  fPage1Item = AddMarkedItem(menu, getLabel(41), new BMessage(kMsgHtmlPage1), '1', false);
-  fPage2Item = AddMarkedItem(menu, getLabel(42), new BMessage(kMsgHtmlPage2), '2', false);
-  fPage3Item = AddMarkedItem(menu, getLabel(43), new BMessage(kMsgHtmlPage3), '3', false);
+  BMenu* menu = new BMenu(getLabel(kLabelHtmlView), B_ITEMS_IN_COLUMN);
+  fPage1Item = AddMarkedItem(menu, getLabel(kLabelPage1), new BMessage(kMsgHtmlPage1), '1', false);
+  fPage2Item = AddMarkedItem(menu, getLabel(kLabelPage2), new BMessage(kMsgHtmlPage2), '2', false);
+  fPage3Item = AddMarkedItem(menu, getLabel(kLabelPage3), new BMessage(kMsgHtmlPage3), '3', false);
   int32 mode = fPrefs != nullptr ? fPrefs->HtmModus : 1;
   if (mode <= 1)
     fPage1Item->SetMarked(true);
@@ -250,11 +252,15 @@ void CLV_Window::AddMonViews()
     fNextMonth =
         new MonView(BRect(2 * third + 1, top, bounds.right, bounds.bottom), "nMon", year, 10, 0, false);
     fBackView->AddChild(fNextMonth);
+    fPrevMonth->SetExporter(export_html_calendar);
+    fNextMonth->SetExporter(export_html_calendar);
   } else {
     fThisMonth = new MonView(BRect(3, top, MIN_W - 3, bounds.bottom), "tMon", year, month, day, false);
     fThisMonth->fTextOffset = 10;
     fBackView->AddChild(fThisMonth);
   }
+  // A secondary click on a month exports it: the calendar views know nothing of the export.
+  fThisMonth->SetExporter(export_html_calendar);
 
   BRect frame = fThisMonth->Frame();
   if (fClock == nullptr) {

@@ -9,6 +9,7 @@
 
 #include "CLV_Window.h"
 #include "DateAnswer.h"
+#include "DateProtocol.h"
 #include "Labels.h"
 #include "Prefs.h"
 #include "STMarkups.h"
@@ -17,14 +18,6 @@
 #include "TimeView.h"
 #include "TwelveHour.h"
 #include "WindowCodes.h"
-
-namespace {
-
-constexpr int32 kFocusNone = 51;
-constexpr int32 kFocusDay = 3;
-constexpr int32 kFocusHour = 4;
-
-}  // namespace
 
 PanelTime CLV_Window::ReadPanel() const
 {
@@ -48,7 +41,7 @@ void CLV_Window::TakeRequest(BMessage* request)
     SendDateTimeMessage(kAnswerCancel);
     fRequester = fSelf;
     fItor = nullptr;
-    request->FindPointer("_itor", &fItor);
+    request->FindPointer(kFieldAsker, &fItor);
   }
   ResetMDateView(request);
   fPanel->HasTarget(true);
@@ -60,7 +53,7 @@ void CLV_Window::ResetMDateView(BMessage* request)
   printf(" RMDV beg\n");
   if (request != nullptr) {
     fItor = nullptr;
-    request->FindPointer("_itor", &fItor);
+    request->FindPointer(kFieldAsker, &fItor);
     printf("<- '%p'\n", fItor);
     delete fRequest;
     fRequest = new BMessage(*request);
@@ -69,7 +62,7 @@ void CLV_Window::ResetMDateView(BMessage* request)
 
   bool onlyTime = false;
   if (request != nullptr) {
-    request->FindBool("_onlyTime", &onlyTime);
+    request->FindBool(kFieldOnlyTime, &onlyTime);
     printf("clv Win:  vi->fNurTime :%d | %d\n", fPanel != nullptr && fPanel->fNurTime ? 1 : 0,
            onlyTime ? 1 : 0);
   }
@@ -78,7 +71,7 @@ void CLV_Window::ResetMDateView(BMessage* request)
     printf(" Income Message: ");
     request->PrintToStream();
     int64 preset = 0;
-    request->FindInt64("_presetTime", &preset);
+    request->FindInt64(kFieldPresetTime, &preset);
     printf("::%x::%lld:: income time found\n", static_cast<unsigned>(preset), static_cast<long long>(preset));
     // Only the low 32 bits count: the protocol's time value is a signed 32-bit number.
     fTime = static_cast<time_t>(static_cast<int32>(preset));
@@ -107,10 +100,10 @@ void CLV_Window::ResetMDateView(BMessage* request)
   fPanel = new TDView(fDateBuf, ".start", 0, true, onlyTime);
   fBackView->AddChild(fPanel);
 
-  BString confirm(getLabel(1));
+  BString confirm(getLabel(kLabelOk));
   if (request != nullptr) {
     const char* name = nullptr;
-    if (request->FindString("_okName", &name) == B_OK)
+    if (request->FindString(kFieldOkName, &name) == B_OK)
       confirm = name;
     confirm.Prepend("> ");
     fPanel->HasTarget(true);
@@ -120,7 +113,7 @@ void CLV_Window::ResetMDateView(BMessage* request)
   }
   fPanel->fDoneButton->SetLabel(confirm.String());
   if (request != nullptr) {
-    fPanel->SetFocusOn(nullptr, onlyTime ? kFocusHour : kFocusDay);
+    fPanel->SetFocusOn(nullptr, onlyTime ? kFieldHour : kFieldDay);
     Activate();
   }
   fPanel->SetAmTimeMode(fPrefs != nullptr && fPrefs->time_style);
@@ -159,7 +152,7 @@ void CLV_Window::SendDateTimeMessage(long kind)
   ResetMDateView(nullptr);
   UpdateMonViews();
   fPanel->HasTarget(false);
-  fPanel->SetFocusOn(nullptr, kFocusNone);
+  fPanel->SetFocusOn(nullptr, kFieldLeftEnd);
   Activate(false);
   Unlock();
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "DateProtocol.h"
 #include "WindowCodes.h"
 
 int64 AnswerTimeOf(const PanelTime& time)
@@ -24,7 +25,7 @@ BMessage BuildDateAnswer(int32 kind, const PanelTime& time, const BMessage& last
                          const BMessenger& target, const void* itor)
 {
   BMessage answer(kMsgDateRequest);
-  answer.AddInt64(">time", 0);
+  answer.AddInt64(kFieldAnswerTime, 0);
   PanelTime values = kind != kAnswerCancel ? time : PanelTime();
   if (kind == kAnswerBroadcast) {
     answer.AddInt32("_year", values.year);
@@ -35,13 +36,13 @@ BMessage BuildDateAnswer(int32 kind, const PanelTime& time, const BMessage& last
     answer.AddInt32("_sec", 0);
   }
   void* targetWindow = nullptr;
-  if (lastRequest.FindPointer("_TargetWin", &targetWindow) == B_OK) {
-    answer.AddPointer("_TargetWin", targetWindow);
+  if (lastRequest.FindPointer(kFieldTargetWindow, &targetWindow) == B_OK) {
+    answer.AddPointer(kFieldTargetWindow, targetWindow);
     printf("AddPointer('_TargetWin') from Ask-Msg\n");
   }
   int32 targetMessage = 0;
-  if (lastRequest.FindInt32("_TargetMsg", &targetMessage) == B_OK) {
-    answer.AddInt32("_TargetMsg", targetMessage);
+  if (lastRequest.FindInt32(kFieldTargetMessage, &targetMessage) == B_OK) {
+    answer.AddInt32(kFieldTargetMessage, targetMessage);
     printf("AddInt32('_TargetMsg') from Ask-Msg\n");
   }
 
@@ -52,16 +53,16 @@ BMessage BuildDateAnswer(int32 kind, const PanelTime& time, const BMessage& last
   if (localtime_r(&shown, &local) == nullptr || strftime(text, sizeof(text), "%Y/%m/%d %H:%M", &local) == 0)
     text[0] = '\0';
   printf("SEND: \n(send  %s )\n ::%x \n", text, static_cast<unsigned>(when));
-  answer.ReplaceInt64(">time", when);
+  answer.ReplaceInt64(kFieldAnswerTime, when);
 
-  answer.AddMessenger(">target", target);
-  answer.AddInt32(">stype", kind);
-  answer.AddString(">state", "send");
+  answer.AddMessenger(kFieldAnswerTarget, target);
+  answer.AddInt32(kFieldAnswerKind, kind);
+  answer.AddString(kFieldAnswerState, "send");
   if (kind == kAnswerCancel) {
-    answer.ReplaceString(">state", "cancel");
-    answer.AddPointer("_resetPtr", itor);
+    answer.ReplaceString(kFieldAnswerState, "cancel");
+    answer.AddPointer(kFieldResetPointer, itor);
   } else if (kind == kAnswerBroadcast) {
-    answer.ReplaceString(">state", "2all");
+    answer.ReplaceString(kFieldAnswerState, "2all");
   }
   return answer;
 }

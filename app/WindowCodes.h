@@ -2,15 +2,16 @@
 
 #include <SupportDefs.h>
 
+#include "ControlMessages.h"
+#include "DateProtocol.h"
+
 // The command codes of the main window that its own menu, button and views send, beside those
-// the entry panel and the clock share (ControlMessages.h) and the date request code.
+// the entry panel and the clock share (ControlMessages.h) and the date protocol's
+// (DateProtocol.h).
 
 enum : uint32 {
   kMsgClip = '2CLP',
-  kMsgDateRequest = '_EST',
   kMsgDump = 'DATA',
-  kMsgNewPickedDay = 'NDAY',  // "_day", "_mon", "_year" from a day cell
-  kMsgIgnoredRfid = 'RFID',
   kMsgOpenMarkDays = 'oMDf',
   kMsgReloadMarkDays = 'rMDf',
   kMsgShowGlobals = 'sGmd',
@@ -33,11 +34,4 @@ enum : int32 {
   kMenuAmPm = 5,
   kMenuTodayNow = 7,
   kMenuQuit = 10,
-};
-
-// The kinds of answer to a date request ("_QuitMod", ">stype").
-enum : int32 {
-  kAnswerSend = 1,
-  kAnswerCancel = 0,
-  kAnswerBroadcast = -1,
 };

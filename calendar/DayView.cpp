@@ -13,6 +13,7 @@
 
 #include <cstdio>
 
+#include "ControlMessages.h"
 #include "DayColors.h"
 #include "Labels.h"
 #include "STMarkups.h"
@@ -23,10 +24,6 @@ STMarkups* DayView::markZgr = nullptr;
 int32 DayView::fToday = 0;
 
 namespace {
-constexpr uint32 kFocusField = 'TDSV';
-constexpr uint32 kNewDay = 'NDAY';
-constexpr int32 kDayField = 3;
-constexpr int32 kThanksLabel = 21;
 
 int32 MarkTypeOf(const MarkDay* record)
 {
@@ -163,14 +160,14 @@ void DayView::MouseDown(BPoint)
   const bool hasMemo = fMarkType != MDT_UNSET || fEvent;
   const BMessenger self(this);
   if (BWindow* window = Window()) {
-    BMessage focus(kFocusField);
-    focus.AddInt32("_lfdnr", kDayField);
+    BMessage focus(kMsgFocusRequest);
+    focus.AddInt32("_lfdnr", kFieldDay);
     window->MessageReceived(&focus);
   }
   snooze(1000);
 
   if (buttons == B_PRIMARY_MOUSE_BUTTON) {
-    BMessage pick(kNewDay);
+    BMessage pick(kMsgNewPickedDay);
     pick.AddInt32("_day", day);
     pick.AddInt32("_mon", month);
     pick.AddInt32("_year", year);
@@ -186,7 +183,7 @@ void DayView::ShowMemo()
   STMarkups::getSTMarkups()->GetMarkText(fMonth, fDay, fYear, &text, true);
   if (text.Length() <= 2)
     text = "no Memo for this day..";
-  BAlert* alert = new BAlert("info", text.String(), getLabel(kThanksLabel), nullptr, nullptr,
+  BAlert* alert = new BAlert("info", text.String(), getLabel(kLabelThanks), nullptr, nullptr,
                              B_WIDTH_AS_USUAL, B_INFO_ALERT);
   alert->Go();
 }

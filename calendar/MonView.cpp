@@ -8,8 +8,8 @@
 
 #include <cstdio>
 
+#include "ControlMessages.h"
 #include "DayView.h"
-#include "HtmlCalendar.h"
 #include "Labels.h"
 
 namespace {
@@ -18,10 +18,9 @@ constexpr rgb_color kInitialHigh = {55, 55, 55, 0};
 constexpr rgb_color kText = {15, 15, 15, 0};
 constexpr float kSeparatorTint = 1.295f;
 constexpr int32 kMaxCells = 31;
-constexpr int32 kWeekLabel = 98;
-constexpr int32 kMonthLabelBase = 74;
 // Header columns, Monday first: "Mo" ... "Sa", then "Su".
-constexpr int32 kHeaderLabels[7] = {92, 93, 94, 95, 96, 97, 91};
+constexpr int32 kHeaderLabels[7] = {kLabelSunday + 1, kLabelSunday + 2, kLabelSunday + 3, kLabelSunday + 4,
+                                    kLabelSunday + 5, kLabelSunday + 6, kLabelSunday};
 
 // Locks the window holding a view for the time of a drawing step; views in a bitmap need none.
 class WindowLock {
@@ -99,7 +98,7 @@ void MonView::DrawHeader(float h)
     baseline = cell.bottom - 4;
   }
   if (HasWeekColumn()) {
-    snprintf(text, sizeof(text), " %s", getLabel(kWeekLabel));
+    snprintf(text, sizeof(text), " %s", getLabel(kLabelWeek));
     DrawString(text, BPoint(Bounds().right - w + 2, baseline));
   }
 }
@@ -225,8 +224,8 @@ void MonView::MouseDown(BPoint)
   GetMouse(&where, &buttons, false);
 
   if (BWindow* window = Window()) {
-    BMessage focus('TDSV');
-    focus.AddInt32("_lfdnr", where.y < 138 ? 2 : 1);
+    BMessage focus(kMsgFocusRequest);
+    focus.AddInt32("_lfdnr", where.y < 138 ? kFieldMonth : kFieldYear);
     window->MessageReceived(&focus);
   }
   snooze(1000);
@@ -236,5 +235,6 @@ void MonView::MouseDown(BPoint)
 
 void MonView::HtmCalendar()
 {
-  export_html_calendar(year, month);
+  if (fExporter)
+    fExporter(year, month);
 }

@@ -3,6 +3,7 @@
 #include <View.h>
 
 #include <ctime>
+#include <functional>
 
 class DayView;
 
@@ -17,6 +18,9 @@ class MonView : public BView {
   void Draw(BRect updateRect) override;
   void MouseDown(BPoint where) override;
 
+  // What a secondary click on the month starts (the export, which the window wires in).
+  using Exporter = std::function<void(long year, long month)>;
+  void SetExporter(Exporter exporter) { fExporter = std::move(exporter); }
   virtual void HtmCalendar();
   virtual void DrawTable(bool highlight);
   virtual void DrawWeekInfo(BPoint where, long week);
@@ -38,6 +42,7 @@ class MonView : public BView {
   void DrawHeader(float rowHeight);
   void DrawWeekNumbers();
 
+  Exporter fExporter;
   struct tm fCursor;
   float fCellWidth = 23;
   rgb_color fMenuColor;

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "AskWindow.h"
+#include "DateProtocol.h"
+#include "KZLangMenu.h"
 
 Ask_Application::Ask_Application() : BApplication(kAskAlmerSignature)
 {
@@ -16,9 +18,9 @@ Ask_Application::Ask_Application() : BApplication(kAskAlmerSignature)
 void Ask_Application::MessageReceived(BMessage* message)
 {
   switch (message->what) {
-    case 'RFID':
-    case '_EST':
-    case 'kzCL':
+    case kMsgIgnoredRfid:
+    case kMsgDateRequest:
+    case KZLangMenu::kLanguageSelected:
       // The window reads the answer's fields under its own lock.
       if (fWindow->Lock()) {
         fWindow->MessageReceived(message);

@@ -6,7 +6,6 @@ class ask_Window;
 
 // Signatures of the client and of the date service it asks.
 inline constexpr const char* kAskAlmerSignature = "application/x-vnd.KZ-AskAlmer";
-inline constexpr const char* kCalvoriaSignature = "application/x-vnd.KZ-Calvoria";
 
 // The client's application: owns its one window and hands the answers that reach the
 // application (through the broadcast's return address) to that window.

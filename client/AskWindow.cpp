@@ -16,6 +16,7 @@
 #include "AskApplication.h"
 #include "AskLabels.h"
 #include "CalvoriaStarter.h"
+#include "DateProtocol.h"
 #include "KZLabel.h"
 #include "KZLangMenu.h"
 
@@ -112,14 +113,14 @@ void ask_Window::MessageReceived(BMessage* message)
     case kAskTimeCommand:
       AskAlmer(true);
       break;
-    case '_EST':
+    case kMsgDateRequest:
       CheckMessage(message);
       break;
-    case 'kzCL':
+    case KZLangMenu::kLanguageSelected:
       if (fLangMenu)
         CheckMessage(message);
       break;
-    case 'RFID':
+    case kMsgIgnoredRfid:
     case '_DPD':
     case '_KDN':
     case '_KYD':
@@ -164,24 +165,24 @@ void ask_Window::AskAlmer(bool onlyTime)
   }
   setlocale(LC_ALL, "");
 
-  BMessage request('_EST');
-  request.AddMessenger(">NewTarget", fSelf);
-  request.AddString("_tar_signature_", kAskAlmerSignature);
-  request.AddPointer("_itor", nullptr);
-  request.AddBool("_ask", true);
-  request.AddBool("_onlyTime", onlyTime);
-  request.AddInt64("_presetTime", 0);
+  BMessage request(kMsgDateRequest);
+  request.AddMessenger(kFieldNewTarget, fSelf);
+  request.AddString(kFieldTargetSignature, kAskAlmerSignature);
+  request.AddPointer(kFieldAsker, nullptr);
+  request.AddBool(kFieldAsk, true);
+  request.AddBool(kFieldOnlyTime, onlyTime);
+  request.AddInt64(kFieldPresetTime, 0);
   printf("will ask for: \n");
 
   BButton* asking = onlyTime ? fTimeButton : fDateButton;
   BButton* other = onlyTime ? fDateButton : fTimeButton;
   fAsking = onlyTime ? 2 : 1;
-  request.ReplacePointer("_itor", asking);
+  request.ReplacePointer(kFieldAsker, asking);
   if (asking->IsEnabled())
     asking->SetEnabled(false);
   if (!other->IsEnabled())
     other->SetEnabled(true);
-  request.AddString("_okName", Label(onlyTime ? kSendTime : kSendDate));
+  request.AddString(kFieldOkName, Label(onlyTime ? kSendTime : kSendDate));
 
   // A fixed preset, so every answer starts from the same known date.
   struct tm preset = {};
@@ -199,7 +200,7 @@ void ask_Window::AskAlmer(bool onlyTime)
   printf("(ask about :'%s')\n", shown);
 
   int64 value = static_cast<int32>(presetTime);
-  request.ReplaceInt64("_presetTime", value);
+  request.ReplaceInt64(kFieldPresetTime, value);
   printf("will ask for: ");
   printf(" %x  \n", static_cast<unsigned>(value));
 
@@ -217,7 +218,7 @@ void ask_Window::CheckMessage(BMessage* message)
     return;
   }
   bool ask = false;
-  if (message->FindBool("_ask", &ask) == B_OK) {
+  if (message->FindBool(kFieldAsk, &ask) == B_OK) {
     printf("ask Win: ..selbst abgesetzt\n");
     return;
   }
@@ -238,16 +239,16 @@ void ask_Window::ShowLanguage(const char* path)
 void ask_Window::ShowAnswer(BMessage* message)
 {
   int32 kind = 5;
-  message->FindInt32(">stype", &kind);
+  message->FindInt32(kFieldAnswerKind, &kind);
   int64 rawTime = 0;
-  const bool hasTime = message->FindInt64(">time", &rawTime) == B_OK;
+  const bool hasTime = message->FindInt64(kFieldAnswerTime, &rawTime) == B_OK;
   const time_t when = static_cast<int32>(rawTime);
   const void* reset = nullptr;
-  message->FindPointer("_resetPtr", const_cast<void**>(&reset));
+  message->FindPointer(kFieldResetPointer, const_cast<void**>(&reset));
 
   if (!Lock())
     return;
-  if (kind == 1 && hasTime) {
+  if (kind == kAnswerSend && hasTime) {
     if (fAsking == 1) {
       fDateLine->SetText(FormatTime(when, " %Y/%m/%d %H:%M ").String());
       fDateButton->SetEnabled(true);

@@ -7,13 +7,8 @@ include(GNUInstallDirs)
 set(CLV_CALVORIA_BUS_NAME "org.calvoria.layer.app.x_2dvnd_2ekz_2dcalvoria")
 set(CLV_ASKALMER_BUS_NAME "org.calvoria.layer.app.x_2dvnd_2ekz_2daskalmer")
 
-set(CLV_PROGRAMS "")
-foreach(program Calvoria AskAlmer)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    list(APPEND CLV_PROGRAMS ${program})
-  endif()
-endforeach()
+set(CLV_PROGRAMS Calvoria AskAlmer)
+install(TARGETS ${CLV_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Desktop entries and service files name the installed executables, so they are written when
 # the install runs, for the prefix it installs to (cmake --install --prefix may differ from the

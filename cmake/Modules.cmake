@@ -6,30 +6,16 @@ function(clv_warnings target)
   endif()
 endfunction()
 
-# Every .cpp below the given folders (main.cpp files excepted) becomes part of one static
-# library; each folder is on its public include path.
-function(clv_add_core target)
-  set(sources "")
-  set(includes "")
-  foreach(folder IN LISTS ARGN)
-    set(dir ${CMAKE_SOURCE_DIR}/${folder})
-    if(EXISTS ${dir})
-      file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
-      list(FILTER found EXCLUDE REGEX "/main\\.cpp$")
-      list(APPEND sources ${found})
-      list(APPEND includes ${dir})
-    endif()
-  endforeach()
-  if(NOT sources)
-    set(stub ${CMAKE_BINARY_DIR}/${target}_empty.cpp)
-    file(WRITE ${stub} "// no program sources yet\n")
-    list(APPEND sources ${stub})
-  endif()
+# One static library per program folder: every .cpp directly in the folder (main.cpp excepted),
+# the folder on its public include path, and the libraries below it that it may use (the model
+# folders know nothing of views: they link storage and support, not the interface kit).
+function(clv_program_folder target folder)
+  set(dir ${CMAKE_SOURCE_DIR}/${folder})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${includes})
-  target_link_libraries(${target} PUBLIC platform)
-  target_compile_definitions(${target} PUBLIC CLV_VERSION="${PROJECT_VERSION}"
-    CLV_DATADIR="${CMAKE_INSTALL_PREFIX}/share/calvoria")
+  target_include_directories(${target} PUBLIC ${dir})
+  target_link_libraries(${target} PUBLIC ${ARGN})
   clv_warnings(${target})
 endfunction()
 
@@ -45,8 +31,15 @@ function(clv_test_folder dir)
   string(REPLACE "/" ";" labels "${rel}")
   add_executable(${name} ${sources})
   # main() comes from clv_testsupport: it gives the process a private home in the build tree.
-  target_link_libraries(${name} PRIVATE clv_testsupport calvoria_core platform GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE clv_testsupport calvoria_core platform platform_testing GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${dir})
+  # The tests of a kit (tests/platform/<kit>) may look at its internal headers.
+  if(rel MATCHES "^platform/([a-z]+)")
+    set(kit ${CMAKE_MATCH_1})
+    if(TARGET platform_${kit}_internals)
+      target_link_libraries(${name} PRIVATE platform_${kit}_internals)
+    endif()
+  endif()
   clv_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
   # The properties go on from a file of our own, read after the list of discovered tests:

@@ -1,6 +1,7 @@
 #include "FieldRules.h"
 
 #include "ControlMessages.h"
+#include "Labels.h"
 
 namespace {
 

@@ -186,8 +186,8 @@ void TimeView::DrawHalfDayTexts()
   SetFont(&font);
   SetHighColor(kHalfDayColor);
   SetLowColor(Opaque(fDialColor));
-  const char* am = getLabel(88);
-  const char* pm = getLabel(89);
+  const char* am = getLabel(kLabelAm);
+  const char* pm = getLabel(kLabelPm);
   float ringY = fCenter.y + fRadius - 3;
   float discY = fCenter.y + fInnerRadius - 5;
   DrawString(am, BPoint(fCenter.x - StringWidth(am) / 2, fAmMode ? ringY : discY));

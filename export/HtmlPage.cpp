@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kTableWidth = 620;
 constexpr int kTableBorder = 0;
-constexpr int kMonthLabelBase = 74;
 constexpr long kFirstColumnDays = 13;
 
 const char* const kHead =

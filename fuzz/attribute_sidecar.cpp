@@ -1,9 +1,9 @@
 // The attribute sidecar file is read from disk, where anything may have written it.
-#include <Sidecar.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "storage/Sidecar.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

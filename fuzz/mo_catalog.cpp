@@ -1,9 +1,9 @@
 // Message catalogs come from folders the user (or any package) can write.
-#include <MoFile.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "locale/MoFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,7 +1,7 @@
 #include <Clipboard.h>
 #include <TypeConstants.h>
 
-#include "display/Display.h"
+#include "app/DesktopClipboard.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ bool BClipboard::IsLocked() const
 void BClipboard::PickUpDesktopText() const
 {
   std::string text;
-  if (Display::Get().GetBackend().GetClipboardText(&text) != B_OK || text == fDesktopText)
+  if (BPrivate::desktop_clipboard().GetText(&text) != B_OK || text == fDesktopText)
     return;
   fDesktopText = text;
   fCommitted.MakeEmpty();
@@ -98,7 +98,7 @@ status_t BClipboard::Commit()
     return B_OK;
   std::string text;
   text_of(fCommitted, &text);
-  status_t status = Display::Get().GetBackend().SetClipboardText(text);
+  status_t status = BPrivate::desktop_clipboard().SetText(text);
   if (status == B_OK)
     fDesktopText = text;
   return status;

@@ -103,6 +103,7 @@ void BLooper::Loop()
       BMessage* message = batch.front();
       batch.pop_front();
       Lock();
+      fQueue->Started();
       if (IsQuitting()) {
         Unlock();
         delete message;
@@ -125,7 +126,7 @@ void BLooper::Loop()
 
 bool BLooper::MessagesWaiting() const
 {
-  return !fBatch.empty() || !fQueue->IsEmpty();
+  return fQueue->HasWork();
 }
 
 void BLooper::DispatchOne(BMessage* message)

@@ -70,8 +70,8 @@ class BLooper : public BHandler {
   // Layer internals.
   BWindow* AsWindow() const { return fWindow; }
   BPrivate::LooperQueue* Queue() const { return fQueue.get(); }
-  // In the looper's thread: messages are still to be dispatched, whether still in the queue or
-  // already taken from it with the batch being dispatched.
+  // Messages are still to be dispatched, whether still in the queue or already taken from it
+  // with the batch being dispatched (not counting the one being dispatched now). Any thread.
   bool MessagesWaiting() const;
 
  protected:

@@ -32,6 +32,7 @@ bool LooperQueue::TakeAll(std::deque<BMessage*>* batch)
   if (fClosed)
     return false;
   batch->insert(batch->end(), fMessages.begin(), fMessages.end());
+  fTaken += fMessages.size();
   fMessages.clear();
   return true;
 }
@@ -59,6 +60,19 @@ bool LooperQueue::IsEmpty() const
 {
   std::lock_guard<std::mutex> guard(fMutex);
   return fMessages.empty();
+}
+
+void LooperQueue::Started()
+{
+  std::lock_guard<std::mutex> guard(fMutex);
+  if (fTaken > 0)
+    fTaken--;
+}
+
+bool LooperQueue::HasWork() const
+{
+  std::lock_guard<std::mutex> guard(fMutex);
+  return !fMessages.empty() || fTaken > 0;
 }
 
 ReplyPort::ReplyPort() : fToken(TokenSpace::Default().AddPort(this)) {}

@@ -3,7 +3,6 @@
 #include <Application.h>
 #include <Message.h>
 #include <OS.h>
-#include <Window.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "app/LooperQueue.h"
 #include "app/MessagePrivate.h"
 #include "app/TokenSpace.h"
+#include "app/WindowActivation.h"
 #include "bus/BusName.h"
 #include "bus/ServiceFile.h"
 
@@ -66,24 +66,6 @@ running_app app_of(const ProgramInfo& info)
 }
 
 }  // namespace
-
-void activate_first_window()
-{
-  for (int32 token : TokenSpace::Default().WindowTokens()) {
-    // Locked through its token, the window cannot go away while we look at it.
-    BMessenger window(messenger_address{current_team(), token, token, ""});
-    if (!window.LockTarget())
-      continue;
-    BLooper* looper = TokenSpace::Default().LooperFor(token);
-    BWindow* shown =
-        looper->AsWindow() != nullptr && !looper->AsWindow()->IsHidden() ? looper->AsWindow() : nullptr;
-    if (shown != nullptr)
-      shown->Activate();
-    looper->Unlock();
-    if (shown != nullptr)
-      return;
-  }
-}
 
 status_t SessionTransport::Connect(const char* signature, uint32 launchFlags)
 {
@@ -291,7 +273,7 @@ status_t SessionTransport::GetRunningApps(std::vector<running_app>* apps)
 status_t SessionTransport::ActivateApp(team_id team)
 {
   if (team == current_team()) {
-    activate_first_window();
+    BPrivate::activate_first_shown_window();
     return B_OK;
   }
   std::shared_ptr<BusConnection> connection = Connection();
@@ -374,8 +356,8 @@ void SessionTransport::HandOver(const std::vector<std::string>& argv)
     }
     BPrivate::post_to_token(fAppToken, B_PREFERRED_TOKEN, message);
   }
-  // Not on this thread: a window's thread may be waiting for the bus right now.
-  std::thread(activate_first_window).detach();
+  // Posted, not done here: a window's thread may be waiting for the bus right now.
+  BPrivate::activate_first_shown_window();
 }
 
 }  // namespace bus

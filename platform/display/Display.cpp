@@ -1,20 +1,61 @@
 #include "display/Display.h"
 
-#include <AppDefs.h>
-#include <InterfaceDefs.h>
 #include <Message.h>
+#include <Window.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "app/RemoteTransport.h"
 #include "display/headless/HeadlessBackend.h"
 #include "display/sdl/SDLBackend.h"
+
+// The window's handle: each call goes to the backend under the window's display id.
+class Display::NativeWindow : public BPrivate::ScreenWindow {
+ public:
+  NativeWindow(Display& display, int32 id) : fDisplay(display), fBackend(*display.fBackend), fID(id) {}
+  ~NativeWindow() override { fDisplay.Close(fID); }
+
+  void Show(bool show) override { fBackend.ShowWindow(fID, show); }
+  void SetTitle(const char* title) override { fBackend.SetTitle(fID, title != nullptr ? title : ""); }
+  void SetLook(window_look look, window_feel feel, uint32 flags) override
+  {
+    fBackend.SetLook(fID, look, feel, flags);
+  }
+  void Move(BPoint leftTop) override { fBackend.MoveWindow(fID, leftTop); }
+  void Resize(int32 width, int32 height) override { fBackend.ResizeWindow(fID, width, height); }
+  void SetSizeLimits(int32 minW, int32 maxW, int32 minH, int32 maxH) override
+  {
+    fBackend.SetSizeLimits(fID, minW, maxW, minH, maxH);
+  }
+  void Activate() override { fBackend.Activate(fID); }
+  void Present(const PixelBuffer& pixels, BRect damage) override { fBackend.Present(fID, pixels, damage); }
+  bool LatestPointer(BPoint* where, uint32* buttons) override
+  {
+    return fBackend.LatestPointer(fID, where, buttons);
+  }
+
+ private:
+  Display& fDisplay;
+  Backend& fBackend;
+  int32 fID;
+};
 
 Display& Display::Get()
 {
   static Display sDisplay;
   return sDisplay;
+}
+
+BPrivate::DisplayLink& BPrivate::display_link()
+{
+  return Display::Get();
+}
+
+BPrivate::DesktopClipboard& BPrivate::desktop_clipboard()
+{
+  return Display::Get();
 }
 
 // PLATFORM_DISPLAY=headless never opens a screen, =sdl insists on one; by default SDL is tried
@@ -27,156 +68,53 @@ Display::Display()
   bool desktop = getenv("DISPLAY") != nullptr || getenv("WAYLAND_DISPLAY") != nullptr;
   if (!headless && (sdl || desktop)) {
     std::string error;
-    fBackend = SDLBackend::Create(&error);
-    if (fBackend) {
-      fHeadless = false;
+    fBackend = SDLBackend::Create(static_cast<EventSink&>(*this), &error);
+    if (fBackend)
       return;
-    }
     fprintf(stderr, "display: no screen (%s), running headless\n", error.c_str());
   } else if (!headless) {
     fprintf(stderr, "display: no desktop session (DISPLAY is not set), running headless\n");
   }
-  fBackend = std::make_unique<HeadlessBackend>();
-  fHeadless = true;
+  fBackend = std::make_unique<HeadlessBackend>(static_cast<EventSink&>(*this));
 }
 
-int32 Display::RegisterWindow(BWindow* window, const WindowSpec& spec)
+std::unique_ptr<BPrivate::ScreenWindow> Display::OpenWindow(BWindow* window, const WindowSpec& spec)
 {
   int32 id;
   {
     std::lock_guard<std::mutex> lock(fLock);
     id = fNextID++;
-    WindowEntry& entry = fWindows[id];
-    entry.messenger = BMessenger(window);
-    entry.window = window;
-    entry.title = spec.title;
-    entry.frame = spec.frame;
-    entry.look = spec.look;
-    entry.feel = spec.feel;
-    entry.flags = spec.flags;
+    fWindows[id] = Registered{id, window, BMessenger(window)};
   }
   fBackend->CreateWindow(id, spec);
-  return id;
+  return std::make_unique<NativeWindow>(*this, id);
 }
 
-void Display::UnregisterWindow(int32 id)
+void Display::Close(int32 id)
 {
   fBackend->DestroyWindow(id);
   std::lock_guard<std::mutex> lock(fLock);
   fWindows.erase(id);
-  // Only if it is still this window: the display thread may have activated another meanwhile.
-  int32 active = id;
-  fActive.compare_exchange_strong(active, -1);
 }
 
-void Display::SetShown(int32 id, bool shown)
+// The one conversion of an event into a message; posted without a copy.
+status_t Display::Deliver(int32 id, const InputEvent& event)
 {
-  {
-    std::lock_guard<std::mutex> lock(fLock);
-    auto it = fWindows.find(id);
-    if (it != fWindows.end()) {
-      it->second.shown = shown;
-      it->second.started = it->second.started || shown;
-    }
-  }
-  fBackend->ShowWindow(id, shown);
-}
-
-void Display::SetTitle(int32 id, const char* title)
-{
-  {
-    std::lock_guard<std::mutex> lock(fLock);
-    auto it = fWindows.find(id);
-    if (it != fWindows.end())
-      it->second.title = title ? title : "";
-  }
-  fBackend->SetTitle(id, title ? title : "");
-}
-
-void Display::NoteFrame(int32 id, BRect frame)
-{
-  std::lock_guard<std::mutex> lock(fLock);
-  auto it = fWindows.find(id);
-  if (it != fWindows.end())
-    it->second.frame = frame;
-}
-
-void Display::NoteLook(int32 id, window_look look, window_feel feel, uint32 flags)
-{
-  {
-    std::lock_guard<std::mutex> lock(fLock);
-    auto it = fWindows.find(id);
-    if (it == fWindows.end())
-      return;
-    it->second.look = look;
-    it->second.feel = feel;
-    it->second.flags = flags;
-  }
-  fBackend->SetLook(id, look, feel, flags);
-}
-
-status_t Display::PostEvent(int32 id, BMessage* message)
-{
-  std::unique_ptr<BMessage> owned(message);
-  BMessenger target;
+  BPrivate::messenger_address target;
   {
     std::lock_guard<std::mutex> lock(fLock);
     auto it = fWindows.find(id);
     if (it == fWindows.end())
       return B_BAD_VALUE;
-    WindowEntry& entry = it->second;
-    BPoint where;
-    if (message->FindPoint("where", &where) == B_OK &&
-        (message->what == B_MOUSE_DOWN || message->what == B_MOUSE_UP || message->what == B_MOUSE_MOVED)) {
-      entry.pointer = where;
-      entry.hasPointer = true;
-      int32 buttons = 0;
-      if (message->FindInt32("buttons", &buttons) == B_OK)
-        entry.buttons = uint32(buttons);
-    }
-    int32 mods;
-    if (message->FindInt32("modifiers", &mods) == B_OK)
-      fModifiers = uint32(mods);
-    target = entry.messenger;
+    target = it->second.messenger.Address();
   }
-  return target.SendMessage(message);
+  return BPrivate::post_to_token(target.looper, target.handler, make_message(event));
 }
 
-bool Display::LatestPointer(int32 id, BPoint* where, uint32* buttons)
+std::vector<Display::Registered> Display::Windows()
 {
   std::lock_guard<std::mutex> lock(fLock);
-  auto it = fWindows.find(id);
-  if (it == fWindows.end() || !it->second.hasPointer)
-    return false;
-  *where = it->second.pointer;
-  *buttons = it->second.buttons;
-  return true;
-}
-
-uint32 Display::Modifiers()
-{
-  std::lock_guard<std::mutex> lock(fLock);
-  return fModifiers;
-}
-
-void Display::SetModifiers(uint32 modifiers)
-{
-  std::lock_guard<std::mutex> lock(fLock);
-  fModifiers = modifiers;
-}
-
-std::map<int32, Display::WindowEntry> Display::Windows()
-{
-  std::lock_guard<std::mutex> lock(fLock);
-  return fWindows;
-}
-
-bool Display::FindWindow(int32 id, WindowEntry* entry)
-{
-  std::lock_guard<std::mutex> lock(fLock);
-  auto it = fWindows.find(id);
-  if (it == fWindows.end())
-    return false;
-  *entry = it->second;
-  return true;
+  std::vector<Registered> windows;
+  for (auto& [id, entry] : fWindows) windows.push_back(entry);
+  return windows;
 }

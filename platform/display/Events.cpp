@@ -5,49 +5,96 @@
 #include <OS.h>
 
 #include <cctype>
-#include <cstring>
 
-BMessage* make_mouse_message(uint32 what, BPoint where, BPoint screenWhere, uint32 buttons, uint32 modifiers,
-                             int32 clicks)
+namespace {
+
+uint32 command_of(InputEvent::Type type)
 {
-  BMessage* message = new BMessage(what);
-  message->AddInt64("when", system_time());
-  message->AddPoint("where", where);
-  message->AddPoint("screen_where", screenWhere);
-  message->AddInt32("buttons", int32(buttons));
-  message->AddInt32("modifiers", int32(modifiers));
-  if (what == B_MOUSE_DOWN)
-    message->AddInt32("clicks", clicks);
-  return message;
+  switch (type) {
+    case InputEvent::kMouseDown:
+      return B_MOUSE_DOWN;
+    case InputEvent::kMouseUp:
+      return B_MOUSE_UP;
+    case InputEvent::kMouseMoved:
+    case InputEvent::kPointerLeft:
+      return B_MOUSE_MOVED;
+    case InputEvent::kWheel:
+      return B_MOUSE_WHEEL_CHANGED;
+    case InputEvent::kKeyDown:
+      return B_KEY_DOWN;
+    case InputEvent::kKeyUp:
+      return B_KEY_UP;
+    case InputEvent::kActivated:
+      return B_WINDOW_ACTIVATED;
+    case InputEvent::kMoved:
+      return B_WINDOW_MOVED;
+    case InputEvent::kResized:
+      return B_WINDOW_RESIZED;
+    case InputEvent::kCloseRequested:
+      return B_QUIT_REQUESTED;
+  }
+  return 0;
 }
 
-BMessage* make_pointer_left_message(BPoint where, BPoint screenWhere, uint32 buttons, uint32 modifiers)
+void add_mouse_fields(const InputEvent& event, BMessage* message)
 {
-  BMessage* message = make_mouse_message(B_MOUSE_MOVED, where, screenWhere, buttons, modifiers);
-  message->AddBool(kPointerLeftField, true);
-  return message;
+  message->AddPoint("where", event.where);
+  message->AddPoint("screen_where", event.screenWhere);
+  message->AddInt32("buttons", int32(event.buttons));
+  message->AddInt32("modifiers", int32(event.modifiers));
+  if (event.type == InputEvent::kMouseDown)
+    message->AddInt32("clicks", event.clicks);
+  if (event.type == InputEvent::kPointerLeft)
+    message->AddBool(BPrivate::kPointerLeftField, true);
 }
 
-BMessage* make_key_message(uint32 what, const char* bytes, int32 key, uint32 modifiers)
+void add_key_fields(const InputEvent& event, BMessage* message)
 {
-  BMessage* message = new BMessage(what);
-  const char* text = bytes != nullptr ? bytes : "";
-  message->AddInt64("when", system_time());
+  const char* text = event.bytes.c_str();
   message->AddString("bytes", text);
   message->AddInt8("byte", int8(text[0]));
-  message->AddInt32("key", key);
+  message->AddInt32("key", event.key);
   message->AddInt32("raw_char", int32(uint8(tolower(uint8(text[0])))));
-  message->AddInt32("modifiers", int32(modifiers));
-  return message;
+  message->AddInt32("modifiers", int32(event.modifiers));
 }
 
-BMessage* make_wheel_message(BPoint where, float dx, float dy, uint32 modifiers)
+}  // namespace
+
+BMessage* make_message(const InputEvent& event)
 {
-  BMessage* message = new BMessage(B_MOUSE_WHEEL_CHANGED);
+  BMessage* message = new BMessage(command_of(event.type));
+  if (event.type == InputEvent::kCloseRequested)
+    return message;
   message->AddInt64("when", system_time());
-  message->AddFloat("be:wheel_delta_x", dx);
-  message->AddFloat("be:wheel_delta_y", dy);
-  message->AddPoint("where", where);
-  message->AddInt32("modifiers", int32(modifiers));
+  switch (event.type) {
+    case InputEvent::kMouseDown:
+    case InputEvent::kMouseUp:
+    case InputEvent::kMouseMoved:
+    case InputEvent::kPointerLeft:
+      add_mouse_fields(event, message);
+      break;
+    case InputEvent::kWheel:
+      message->AddFloat("be:wheel_delta_x", event.deltaX);
+      message->AddFloat("be:wheel_delta_y", event.deltaY);
+      message->AddPoint("where", event.where);
+      message->AddInt32("modifiers", int32(event.modifiers));
+      break;
+    case InputEvent::kKeyDown:
+    case InputEvent::kKeyUp:
+      add_key_fields(event, message);
+      break;
+    case InputEvent::kActivated:
+      message->AddBool("active", event.active);
+      break;
+    case InputEvent::kMoved:
+      message->AddPoint("where", event.where);
+      break;
+    case InputEvent::kResized:
+      message->AddFloat("width", event.width);
+      message->AddFloat("height", event.height);
+      break;
+    case InputEvent::kCloseRequested:
+      break;
+  }
   return message;
 }

@@ -54,17 +54,7 @@ void BControl::SetEnabled(bool enabled)
 
 status_t BControl::Invoke(BMessage* message)
 {
-  BMessage* model = message ? message : Message();
-  if (!model)
-    return B_BAD_VALUE;
-  BMessage copy(*model);
-  copy.AddInt64("when", system_time());
-  copy.AddPointer("source", this);
-  if (HasExplicitTarget())
-    return SendTo(Messenger(), &copy);
-  if (!Window())
-    return B_BAD_HANDLER;
-  return SendTo(BMessenger(Window()), &copy);
+  return SendInvocation(message, this, Window());
 }
 
 status_t BControl::GetSupportedSuites(BMessage* data)

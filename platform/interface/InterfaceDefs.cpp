@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "display/Display.h"
+#include "interface/ScreenLink.h"
 
 rgb_color ui_color(color_which which)
 {
@@ -71,7 +71,7 @@ rgb_color tint_color(rgb_color color, float tint)
 
 uint32 modifiers()
 {
-  return Display::Get().Modifiers();
+  return BPrivate::display_link().Modifiers();
 }
 
 status_t get_key_info(key_info* info)

@@ -2,6 +2,7 @@
 #include <Invoker.h>
 #include <Looper.h>
 #include <Message.h>
+#include <OS.h>
 
 BInvoker::BInvoker() = default;
 
@@ -66,6 +67,24 @@ status_t BInvoker::Invoke(BMessage* message)
     return B_BAD_VALUE;
   BMessage copy(*model);
   return SendTo(fMessenger, &copy);
+}
+
+status_t BInvoker::SendInvocation(BMessage* message, const void* source, const BHandler* fallback,
+                                  const std::function<void(BMessage*)>& addFields) const
+{
+  BMessage* model = message ? message : Message();
+  if (!model)
+    return B_BAD_VALUE;
+  BMessage copy(*model);
+  copy.AddInt64("when", system_time());
+  copy.AddPointer("source", source);
+  if (addFields)
+    addFields(&copy);
+  if (HasExplicitTarget())
+    return SendTo(Messenger(), &copy);
+  if (!fallback)
+    return B_BAD_HANDLER;
+  return SendTo(BMessenger(fallback), &copy);
 }
 
 status_t BInvoker::SendTo(const BMessenger& target, BMessage* message) const

@@ -2,6 +2,8 @@
 
 #include <Messenger.h>
 
+#include <functional>
+
 class BHandler;
 class BLooper;
 class BMessage;
@@ -36,6 +38,11 @@ class BInvoker {
  protected:
   // Sends message as it is to target; used by subclasses that add fields and choose a fallback.
   status_t SendTo(const BMessenger& target, BMessage* message) const;
+  // What a widget sends when invoked: a copy of message (the model message when null) with
+  // "when", "source" and the widget's own fields (addFields), to the target set, or else to
+  // fallback (B_BAD_HANDLER when there is none).
+  status_t SendInvocation(BMessage* message, const void* source, const BHandler* fallback,
+                          const std::function<void(BMessage*)>& addFields = nullptr) const;
 
  private:
   BMessage* fMessage = nullptr;

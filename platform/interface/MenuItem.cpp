@@ -114,18 +114,9 @@ status_t BMenuItem::Invoke(BMessage* message)
 {
   if (!IsEnabled())
     return B_NOT_ALLOWED;
-  BMessage* model = message ? message : Message();
-  if (!model)
-    return B_BAD_VALUE;
-  BMessage copy(*model);
-  copy.AddInt64("when", system_time());
-  copy.AddPointer("source", this);
-  if (fMenu)
-    copy.AddInt32("index", fMenu->IndexOf(this));
-  if (HasExplicitTarget())
-    return SendTo(Messenger(), &copy);
   BWindow* owner = fMenu ? fMenu->OwnerWindow() : nullptr;
-  if (!owner)
-    return B_BAD_HANDLER;
-  return SendTo(BMessenger(owner), &copy);
+  return SendInvocation(message, this, owner, [this](BMessage* copy) {
+    if (fMenu)
+      copy->AddInt32("index", fMenu->IndexOf(this));
+  });
 }

@@ -1,7 +1,7 @@
 #include <Screen.h>
 #include <Window.h>
 
-#include "display/Display.h"
+#include "interface/ScreenLink.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ BScreen::BScreen(BWindow*) {}
 
 BRect BScreen::Frame() const
 {
-  return Display::Get().GetBackend().DesktopFrame();
+  return BPrivate::display_link().DesktopFrame();
 }
 
 const color_map* BScreen::ColorMap() const

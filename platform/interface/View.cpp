@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "display/Display.h"
+#include "interface/ScreenLink.h"
 #include "interface/Scripting.h"
 #include "interface/ViewHost.h"
 #include "interface/ViewPainter.h"
@@ -774,7 +774,7 @@ void BView::GetMouse(BPoint* location, uint32* buttons, bool checkQueue)
   if (fHost != nullptr)
     fHost->CurrentMouse(&where, &pressed);
   if (window != nullptr && checkQueue)
-    Display::Get().LatestPointer(window->DisplayID(), &where, &pressed);
+    window->fScreen->LatestPointer(&where, &pressed);
   if (location != nullptr)
     *location = where - OriginInHost();
   if (buttons != nullptr)
@@ -871,35 +871,5 @@ bool BView::HandleViewScripting(BMessage* message)
   const char* property = nullptr;
   if (message->GetCurrentSpecifier(&index, &specifier, &what, &property) != B_OK || property == nullptr)
     return false;
-  bool frame = strcmp(property, "Frame") == 0;
-  bool hidden = strcmp(property, "Hidden") == 0;
-  if (!frame && !hidden)
-    return false;
-  BMessage reply(B_REPLY);
-  status_t error = B_OK;
-  if (message->what == B_GET_PROPERTY) {
-    if (frame)
-      reply.AddRect("result", Frame());
-    else
-      reply.AddBool("result", IsHidden());
-  } else if (message->what == B_SET_PROPERTY) {
-    BRect rect;
-    bool value;
-    if (frame && message->FindRect("data", &rect) == B_OK) {
-      MoveTo(rect.LeftTop());
-      ResizeTo(rect.Width(), rect.Height());
-    } else if (hidden && message->FindBool("data", &value) == B_OK) {
-      if (value)
-        Hide();
-      else
-        Show();
-    } else {
-      error = B_BAD_VALUE;
-    }
-  } else {
-    return false;
-  }
-  reply.AddInt32("error", error);
-  message->SendReply(&reply);
-  return true;
+  return BPrivate::scripting::HandleFrameOrHidden(this, message, property);
 }

@@ -5,7 +5,7 @@
 #include <View.h>
 #include <Window.h>
 
-#include "display/Canvas.h"
+#include "interface/Canvas.h"
 
 ViewHost::ViewHost(BWindow* window, int32 width, int32 height)
     : fWindow(window), fCanvas(std::make_unique<Canvas>(width, height))

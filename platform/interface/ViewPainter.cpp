@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "display/Canvas.h"
+#include "interface/Canvas.h"
 #include "interface/FontCairo.h"
 #include "interface/ViewHost.h"
 

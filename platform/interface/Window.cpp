@@ -9,9 +9,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "display/Canvas.h"
-#include "display/Display.h"
-#include "display/Events.h"
+#include "app/WindowActivation.h"
+#include "interface/Canvas.h"
+#include "interface/ScreenLink.h"
 #include "interface/Scripting.h"
 #include "interface/ViewHost.h"
 #include "interface/WidgetHooks.h"
@@ -41,6 +41,9 @@ class LooperLock {
   BLooper* fLooper;
   bool fLocked;
 };
+
+// Posted to itself, at most one at a time, when something outside a dispatch needs an update.
+const uint32 kMsgRunUpdate = '_UPD';
 
 const uint32 kShortcutModifiers = B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY;
 
@@ -116,19 +119,19 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
   fHost->GetCanvas().Fill(fTopView->ViewColor());
   fTopView->Attach(fHost);
 
-  WindowSpec spec;
+  BPrivate::WindowSpec spec;
   spec.frame = fFrame;
   spec.title = fTitle;
   spec.look = look;
   spec.feel = feel;
   spec.flags = flags;
-  fDisplayID = Display::Get().RegisterWindow(this, spec);
+  fScreen = BPrivate::display_link().OpenWindow(this, spec);
 }
 
 BWindow::~BWindow()
 {
   BPrivate::widgets::WindowGone(this);
-  Display::Get().UnregisterWindow(fDisplayID);
+  fScreen.reset();
   fTopView->Detach();
   delete fTopView;
   delete fHost;
@@ -174,7 +177,7 @@ void BWindow::Quit()
   fQuitting = true;
   BPrivate::widgets::WindowGone(this);
   if (fHideLevel <= 0)
-    Display::Get().SetShown(fDisplayID, false);
+    fScreen->Show(false);
   fHideLevel = 1;
   BLooper::Quit();
 }
@@ -189,7 +192,7 @@ void BWindow::Show()
     fHideLevel--;
     if (fHideLevel == 0) {
       fTopView->Invalidate();
-      Display::Get().SetShown(fDisplayID, true);
+      fScreen->Show(true);
     }
     start = !fRunning;
     fRunning = true;
@@ -207,14 +210,14 @@ void BWindow::Hide()
   fHideLevel++;
   if (fHideLevel == 1) {
     BPrivate::widgets::WindowGone(this);
-    Display::Get().SetShown(fDisplayID, false);
+    fScreen->Show(false);
   }
 }
 
 void BWindow::Activate(bool active)
 {
   if (active && !IsHidden())
-    Display::Get().GetBackend().Activate(fDisplayID);
+    fScreen->Activate();
 }
 
 // ---- properties
@@ -223,20 +226,20 @@ void BWindow::SetTitle(const char* title)
 {
   fTitle = title != nullptr ? title : "";
   SetName(fTitle.c_str());
-  Display::Get().SetTitle(fDisplayID, fTitle.c_str());
+  fScreen->SetTitle(fTitle.c_str());
 }
 
 status_t BWindow::SetLook(window_look look)
 {
   fLook = look;
-  Display::Get().NoteLook(fDisplayID, fLook, fFeel, fFlags);
+  fScreen->SetLook(fLook, fFeel, fFlags);
   return B_OK;
 }
 
 status_t BWindow::SetFeel(window_feel feel)
 {
   fFeel = feel;
-  Display::Get().NoteLook(fDisplayID, fLook, fFeel, fFlags);
+  fScreen->SetLook(fLook, fFeel, fFlags);
   return B_OK;
 }
 
@@ -270,7 +273,7 @@ window_type BWindow::Type() const
 status_t BWindow::SetFlags(uint32 flags)
 {
   fFlags = flags;
-  Display::Get().NoteLook(fDisplayID, fLook, fFeel, fFlags);
+  fScreen->SetLook(fLook, fFeel, fFlags);
   return B_OK;
 }
 
@@ -287,8 +290,7 @@ void BWindow::MoveTo(BPoint where)
   if (where == fFrame.LeftTop())
     return;
   fFrame.OffsetTo(where);
-  Display::Get().NoteFrame(fDisplayID, fFrame);
-  Display::Get().GetBackend().MoveWindow(fDisplayID, where);
+  fScreen->Move(where);
   BMessage moved(B_WINDOW_MOVED);
   moved.AddPoint("where", where);
   moved.AddInt64("when", system_time());
@@ -307,7 +309,7 @@ void BWindow::ResizeTo(float width, float height)
   if (width == fFrame.Width() && height == fFrame.Height())
     return;
   ApplySize(width, height);
-  Display::Get().GetBackend().ResizeWindow(fDisplayID, int32(width) + 1, int32(height) + 1);
+  fScreen->Resize(int32(width) + 1, int32(height) + 1);
   BMessage resized(B_WINDOW_RESIZED);
   resized.AddFloat("width", width);
   resized.AddFloat("height", height);
@@ -325,7 +327,6 @@ void BWindow::ApplySize(float width, float height)
   LooperLock lock(this);
   fFrame.right = fFrame.left + width;
   fFrame.bottom = fFrame.top + height;
-  Display::Get().NoteFrame(fDisplayID, fFrame);
   fHost->GetCanvas().Resize(int32(width) + 1, int32(height) + 1);
   fTopView->ResizeTo(width, height);
   fTopView->Invalidate();
@@ -345,9 +346,8 @@ void BWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight, flo
   fMaxWidth = std::max(fMinWidth, maxWidth);
   fMinHeight = std::max(0.0f, minHeight);
   fMaxHeight = std::max(fMinHeight, maxHeight);
-  Display::Get().GetBackend().SetSizeLimits(fDisplayID, int32(fMinWidth) + 1,
-                                            int32(std::min(fMaxWidth, 32767.0f)) + 1, int32(fMinHeight) + 1,
-                                            int32(std::min(fMaxHeight, 32767.0f)) + 1);
+  fScreen->SetSizeLimits(int32(fMinWidth) + 1, int32(std::min(fMaxWidth, 32767.0f)) + 1,
+                         int32(fMinHeight) + 1, int32(std::min(fMaxHeight, 32767.0f)) + 1);
   float width = fFrame.Width(), height = fFrame.Height();
   if (width < fMinWidth || width > fMaxWidth || height < fMinHeight || height > fMaxHeight)
     ResizeTo(width, height);
@@ -556,16 +556,6 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
     case kMsgRunUpdate:
       fUpdatePosted = false;
       return;
-    case kMsgTestSync: {
-      RunUpdate();
-      Present();
-      BMessage reply(B_REPLY);
-      // Messages posted while handling earlier ones (a shortcut's, an invoked control's) are
-      // still to come: the test waits for those too.
-      reply.AddBool("pending", fHost->NeedsUpdate() || fUpdatePosted || MessagesWaiting());
-      message->SendReply(&reply);
-      return;
-    }
     case B_MOUSE_DOWN:
     case B_MOUSE_UP:
     case B_MOUSE_MOVED:
@@ -606,6 +596,15 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
           if (fFocus != nullptr)
             fFocus->WindowActivated(active);
         }
+        return;
+      }
+      break;
+    case BPrivate::kMsgActivateFirstShown:
+      if (forWindow) {
+        if (IsHidden())
+          BPrivate::pass_on_activation(*message);
+        else
+          Activate();
         return;
       }
       break;
@@ -651,7 +650,7 @@ void BWindow::HandleMouse(BMessage* message)
   message->FindPoint("where", &where);
   message->FindInt32("buttons", &buttons);
   fHost->SetCurrentMouse(where, uint32(buttons));
-  bool left = message->what == B_MOUSE_MOVED && message->GetBool(kPointerLeftField, false);
+  bool left = message->what == B_MOUSE_MOVED && message->GetBool(BPrivate::kPointerLeftField, false);
   BView* under = left ? nullptr : ViewUnder(where);
   if (BPrivate::widgets::FilterMouse(this, message, under))
     return;
@@ -761,7 +760,6 @@ void BWindow::HandleMovedOrResized(BMessage* message)
     if (message->FindPoint("where", &where) != B_OK)
       return;
     fFrame.OffsetTo(where);
-    Display::Get().NoteFrame(fDisplayID, fFrame);
     if (where != fReportedOrigin) {
       fReportedOrigin = where;
       FrameMoved(where);
@@ -809,8 +807,11 @@ void BWindow::RunUpdate()
 void BWindow::Present()
 {
   BRect damage = fHost->TakeDamage();
-  if (damage.IsValid() && fHideLevel <= 0)
-    Display::Get().GetBackend().Present(fDisplayID, fHost->GetCanvas(), damage);
+  if (damage.IsValid() && fHideLevel <= 0) {
+    const Canvas& canvas = fHost->GetCanvas();
+    fScreen->Present(
+        BPrivate::PixelBuffer{canvas.Data(), canvas.Width(), canvas.Height(), canvas.BytesPerRow()}, damage);
+  }
 }
 
 void BWindow::UpdateIfNeeded()
@@ -870,45 +871,20 @@ bool BWindow::HandleWindowScripting(BMessage* message)
   const char* property = nullptr;
   if (message->GetCurrentSpecifier(&index, &specifier, &what, &property) != B_OK || property == nullptr)
     return false;
+  if (strcmp(property, "Title") != 0)
+    return BPrivate::scripting::HandleFrameOrHidden(this, message, property);
+  bool get = message->what == B_GET_PROPERTY;
+  if (!get && message->what != B_SET_PROPERTY)
+    return false;
   BMessage reply(B_REPLY);
   status_t error = B_OK;
-  bool get = message->what == B_GET_PROPERTY;
-  bool set = message->what == B_SET_PROPERTY;
-  if (!get && !set)
-    return false;
-  if (strcmp(property, "Frame") == 0) {
-    BRect rect;
-    if (get) {
-      reply.AddRect("result", Frame());
-    } else if (message->FindRect("data", &rect) == B_OK) {
-      MoveTo(rect.LeftTop());
-      ResizeTo(rect.Width(), rect.Height());
-    } else {
-      error = B_BAD_VALUE;
-    }
-  } else if (strcmp(property, "Title") == 0) {
-    const char* title;
-    if (get)
-      reply.AddString("result", Title());
-    else if (message->FindString("data", &title) == B_OK)
-      SetTitle(title);
-    else
-      error = B_BAD_VALUE;
-  } else if (strcmp(property, "Hidden") == 0) {
-    bool hidden;
-    if (get) {
-      reply.AddBool("result", IsHidden());
-    } else if (message->FindBool("data", &hidden) == B_OK) {
-      if (hidden && !IsHidden())
-        Hide();
-      else if (!hidden && IsHidden())
-        Show();
-    } else {
-      error = B_BAD_VALUE;
-    }
-  } else {
-    return false;
-  }
+  const char* title;
+  if (get)
+    reply.AddString("result", Title());
+  else if (message->FindString("data", &title) == B_OK)
+    SetTitle(title);
+  else
+    error = B_BAD_VALUE;
   reply.AddInt32("error", error);
   message->SendReply(&reply);
   return true;

@@ -4,8 +4,10 @@
 #include <Looper.h>
 #include <Point.h>
 #include <Rect.h>
+#include <WindowDefs.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,55 +16,9 @@ class BMessage;
 class BView;
 class ViewHost;
 
-enum window_type {
-  B_UNTYPED_WINDOW = 0,
-  B_TITLED_WINDOW = 1,
-  B_MODAL_WINDOW = 3,
-  B_DOCUMENT_WINDOW = 11,
-  B_BORDERED_WINDOW = 20,
-  B_FLOATING_WINDOW = 21,
-};
-
-enum window_look {
-  B_BORDERED_WINDOW_LOOK = 20,
-  B_NO_BORDER_WINDOW_LOOK = 19,
-  B_TITLED_WINDOW_LOOK = 1,
-  B_DOCUMENT_WINDOW_LOOK = 11,
-  B_MODAL_WINDOW_LOOK = 3,
-  B_FLOATING_WINDOW_LOOK = 7,
-};
-
-enum window_feel {
-  B_NORMAL_WINDOW_FEEL = 0,
-  B_MODAL_SUBSET_WINDOW_FEEL = 2,
-  B_MODAL_APP_WINDOW_FEEL = 1,
-  B_MODAL_ALL_WINDOW_FEEL = 3,
-  B_FLOATING_SUBSET_WINDOW_FEEL = 5,
-  B_FLOATING_APP_WINDOW_FEEL = 4,
-  B_FLOATING_ALL_WINDOW_FEEL = 6,
-};
-
-enum {
-  B_NOT_MOVABLE = 0x00000001,
-  B_NOT_RESIZABLE = 0x00000002,
-  B_NOT_CLOSABLE = 0x00000020,
-  B_NOT_ZOOMABLE = 0x00000040,
-  B_NOT_MINIMIZABLE = 0x00004000,
-  B_NOT_H_RESIZABLE = 0x00000200,
-  B_NOT_V_RESIZABLE = 0x00000400,
-  B_AVOID_FRONT = 0x00000080,
-  B_AVOID_FOCUS = 0x00002000,
-  B_WILL_ACCEPT_FIRST_CLICK = 0x00000010,
-  B_OUTLINE_RESIZE = 0x00001000,
-  B_NO_WORKSPACE_ACTIVATION = 0x00000100,
-  B_NOT_ANCHORED_ON_ACTIVATE = 0x00020000,
-  B_ASYNCHRONOUS_CONTROLS = 0x00080000,
-  B_QUIT_ON_WINDOW_CLOSE = 0x00100000,
-  B_SAME_POSITION_IN_ALL_WORKSPACES = 0x00200000,
-  B_AUTO_UPDATE_SIZE_LIMITS = 0x00400000,
-  B_CLOSE_ON_ESCAPE = 0x00800000,
-  B_NO_SERVER_SIDE_WINDOW_MODIFIERS = 0x00000200,
-};
+namespace BPrivate {
+class ScreenWindow;
+}
 
 // A window on the desktop: a looper with its own thread (started by the first Show) and a
 // backing store its views draw into. Frame() is in screen coordinates, Bounds() at (0, 0).
@@ -153,8 +109,7 @@ class BWindow : public BLooper {
   bool NeedsUpdate() const;
   bool IsFront() const { return fActive; }
 
-  // Platform internals: the display's id of this window and its backing store's owner.
-  int32 DisplayID() const { return fDisplayID; }
+  // Platform internals: the owner of the backing store.
   ViewHost* Host() const { return fHost; }
 
  protected:
@@ -203,6 +158,6 @@ class BWindow : public BLooper {
   bool fQuitting = false;
   std::atomic<bool> fUpdatePosted{false};
   float fMinWidth = 0, fMaxWidth = 32768, fMinHeight = 0, fMaxHeight = 32768;
-  int32 fDisplayID = -1;
+  std::unique_ptr<BPrivate::ScreenWindow> fScreen;  // the native window, the display's
   std::vector<Shortcut*> fShortcuts;
 };

@@ -1,5 +1,6 @@
 #include "LocaleRoster.h"
 
+#include <PathMapping.h>
 #include <unistd.h>
 
 #include <climits>
@@ -8,7 +9,6 @@
 #include <mutex>
 
 #include "Catalog.h"
-#include "storage/PathMapping.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "storage/AttributeStore.h"
 
+#include <PathMapping.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "storage/PathMapping.h"
 #include "storage/Sidecar.h"
 
 namespace platform {

@@ -87,6 +87,30 @@ status_t BPositionIO::GetSize(off_t* size) const
   return B_OK;
 }
 
+namespace {
+
+// Reading and seeking in a block of memory of length bytes, as both memory IOs do.
+ssize_t read_memory(const char* data, size_t length, off_t position, void* buffer, size_t size)
+{
+  if (position < 0 || buffer == nullptr)
+    return B_BAD_VALUE;
+  if (static_cast<size_t>(position) >= length)
+    return 0;
+  size = std::min(size, length - static_cast<size_t>(position));
+  memcpy(buffer, data + position, size);
+  return static_cast<ssize_t>(size);
+}
+
+off_t seek_memory(off_t* current, size_t length, off_t position, uint32 seekMode)
+{
+  off_t target = platform::SeekTarget(position, seekMode, *current, static_cast<off_t>(length));
+  if (target >= 0)
+    *current = target;
+  return target;
+}
+
+}  // namespace
+
 BMallocIO::BMallocIO() = default;
 
 BMallocIO::~BMallocIO()
@@ -115,13 +139,7 @@ status_t BMallocIO::Reserve(size_t size)
 
 ssize_t BMallocIO::ReadAt(off_t position, void* buffer, size_t size)
 {
-  if (position < 0 || buffer == nullptr)
-    return B_BAD_VALUE;
-  if (static_cast<size_t>(position) >= fLength)
-    return 0;
-  size = std::min(size, fLength - static_cast<size_t>(position));
-  memcpy(buffer, fData + position, size);
-  return static_cast<ssize_t>(size);
+  return read_memory(fData, fLength, position, buffer, size);
 }
 
 ssize_t BMallocIO::WriteAt(off_t position, const void* buffer, size_t size)
@@ -142,10 +160,7 @@ ssize_t BMallocIO::WriteAt(off_t position, const void* buffer, size_t size)
 
 off_t BMallocIO::Seek(off_t position, uint32 seekMode)
 {
-  off_t target = platform::SeekTarget(position, seekMode, fPosition, static_cast<off_t>(fLength));
-  if (target >= 0)
-    fPosition = target;
-  return target;
+  return seek_memory(&fPosition, fLength, position, seekMode);
 }
 
 status_t BMallocIO::SetSize(off_t size)
@@ -184,13 +199,7 @@ BMemoryIO::BMemoryIO(const void* buffer, size_t length)
 
 ssize_t BMemoryIO::ReadAt(off_t position, void* buffer, size_t size)
 {
-  if (position < 0 || buffer == nullptr)
-    return B_BAD_VALUE;
-  if (static_cast<size_t>(position) >= fLength)
-    return 0;
-  size = std::min(size, fLength - static_cast<size_t>(position));
-  memcpy(buffer, fData + position, size);
-  return static_cast<ssize_t>(size);
+  return read_memory(fData, fLength, position, buffer, size);
 }
 
 ssize_t BMemoryIO::WriteAt(off_t position, const void* buffer, size_t size)
@@ -209,10 +218,7 @@ ssize_t BMemoryIO::WriteAt(off_t position, const void* buffer, size_t size)
 
 off_t BMemoryIO::Seek(off_t position, uint32 seekMode)
 {
-  off_t target = platform::SeekTarget(position, seekMode, fPosition, static_cast<off_t>(fLength));
-  if (target >= 0)
-    fPosition = target;
-  return target;
+  return seek_memory(&fPosition, fLength, position, seekMode);
 }
 
 status_t BMemoryIO::SetSize(off_t size)

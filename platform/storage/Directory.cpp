@@ -1,5 +1,6 @@
 #include "Directory.h"
 
+#include <PathMapping.h>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -10,7 +11,6 @@
 #include "File.h"
 #include "Path.h"
 #include "storage/AttributeStore.h"
-#include "storage/PathMapping.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "Entry.h"
 
+#include <PathMapping.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,7 +11,6 @@
 #include "Directory.h"
 #include "Path.h"
 #include "storage/AttributeStore.h"
-#include "storage/PathMapping.h"
 
 entry_ref::entry_ref() : device(0), directory(0), name(nullptr) {}
 

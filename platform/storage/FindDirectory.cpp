@@ -1,11 +1,12 @@
 #include "FindDirectory.h"
 
+#include <PathMapping.h>
+
 #include <cstdlib>
 #include <cstring>
 
 #include "Directory.h"
 #include "Path.h"
-#include "storage/PathMapping.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 #include "Path.h"
 
+#include <PathMapping.h>
+
 #include "Directory.h"
 #include "Entry.h"
 #include "StorageDefs.h"
-#include "storage/PathMapping.h"
 
 namespace {
 

@@ -1,5 +1,4 @@
-#include "storage/PathMapping.h"
-
+#include <PathMapping.h>
 #include <pwd.h>
 #include <unistd.h>
 

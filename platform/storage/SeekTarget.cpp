@@ -1,4 +1,4 @@
-#include "SeekTarget.h"
+#include "storage/SeekTarget.h"
 
 #include <limits>
 

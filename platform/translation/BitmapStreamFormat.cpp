@@ -1,4 +1,4 @@
-#include "BitmapStreamFormat.h"
+#include "translation/BitmapStreamFormat.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "ColorPalette.h"
+#include "translation/ColorPalette.h"
 
 #include <algorithm>
 #include <array>

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "ColorPalette.h"
-#include "ImageWriters.h"
+#include "translation/ColorPalette.h"
+#include "translation/ImageWriters.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ImageWriters.h"
+#include "translation/ImageWriters.h"
 
 // jpeglib.h wants FILE and size_t declared before it.
 // clang-format off

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "ImageWriters.h"
+#include "translation/ImageWriters.h"
 
 namespace platform {
 

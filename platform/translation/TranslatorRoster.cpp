@@ -1,7 +1,7 @@
 #include "TranslatorRoster.h"
 
-#include "BitmapStreamFormat.h"
-#include "ImageWriters.h"
+#include "translation/BitmapStreamFormat.h"
+#include "translation/ImageWriters.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "DayView.h"
+#include "HtmlCalendar.h"
 #include "MonView.h"
 #include "Prefs.h"
 #include "ProgramTestKit.h"
@@ -27,6 +28,7 @@ class MonthClicks : public ::testing::Test {
 
     fWindow = new RecordingWindow(BRect(100, 100, 413, 263));
     fView = new MonView(BRect(0, 0, 313, 163), "tMon", 2026, 5, 11, false);
+    fView->SetExporter(export_html_calendar);  // as the main window wires it
     fWindow->AddChild(fView);
     {
       WindowLock lock(fWindow);

@@ -1,27 +1,15 @@
 #include "display/headless/HeadlessBackend.h"
 
-#include <AppDefs.h>
-#include <Message.h>
-#include <OS.h>
-
-#include "display/Display.h"
-
-namespace {
-
-void post_activation(int32 id, bool active)
+HeadlessBackend::Window* HeadlessBackend::Find(int32 id)
 {
-  BMessage* message = new BMessage(B_WINDOW_ACTIVATED);
-  message->AddBool("active", active);
-  message->AddInt64("when", system_time());
-  Display::Get().PostEvent(id, message);
+  auto it = fWindows.find(id);
+  return it != fWindows.end() ? &it->second : nullptr;
 }
-
-}  // namespace
 
 void HeadlessBackend::CreateWindow(int32 id, const WindowSpec& spec)
 {
   std::lock_guard<std::mutex> lock(fLock);
-  fWindows[id] = spec;
+  fWindows[id].state.spec = spec;
 }
 
 void HeadlessBackend::DestroyWindow(int32 id)
@@ -35,50 +23,58 @@ void HeadlessBackend::DestroyWindow(int32 id)
 void HeadlessBackend::ShowWindow(int32 id, bool show)
 {
   std::lock_guard<std::mutex> lock(fLock);
-  auto it = fWindows.find(id);
-  if (it == fWindows.end())
+  Window* window = Find(id);
+  if (window == nullptr)
     return;
-  if (show && (it->second.flags & B_AVOID_FOCUS) == 0 && it->second.look != B_NO_BORDER_WINDOW_LOOK)
+  window->state.shown = show;
+  window->state.everShown = window->state.everShown || show;
+  const WindowSpec& spec = window->state.spec;
+  if (show && (spec.flags & B_AVOID_FOCUS) == 0 && spec.look != B_NO_BORDER_WINDOW_LOOK)
     ActivateLocked(id);
   if (!show && fActive == id) {
     fActive = -1;
-    post_activation(id, false);
+    DeliverActivation(id, false);
   }
 }
 
 void HeadlessBackend::MoveWindow(int32 id, BPoint leftTop)
 {
   std::lock_guard<std::mutex> lock(fLock);
-  auto it = fWindows.find(id);
-  if (it != fWindows.end())
-    it->second.frame.OffsetTo(leftTop);
+  if (Window* window = Find(id))
+    window->state.spec.frame.OffsetTo(leftTop);
 }
 
 void HeadlessBackend::ResizeWindow(int32 id, int32 width, int32 height)
 {
   std::lock_guard<std::mutex> lock(fLock);
-  auto it = fWindows.find(id);
-  if (it != fWindows.end()) {
-    it->second.frame.right = it->second.frame.left + width - 1;
-    it->second.frame.bottom = it->second.frame.top + height - 1;
+  if (Window* window = Find(id)) {
+    BRect& frame = window->state.spec.frame;
+    frame.right = frame.left + width - 1;
+    frame.bottom = frame.top + height - 1;
   }
+}
+
+void HeadlessBackend::SetTitle(int32 id, const std::string& title)
+{
+  std::lock_guard<std::mutex> lock(fLock);
+  if (Window* window = Find(id))
+    window->state.spec.title = title;
 }
 
 void HeadlessBackend::SetLook(int32 id, window_look look, window_feel feel, uint32 flags)
 {
   std::lock_guard<std::mutex> lock(fLock);
-  auto it = fWindows.find(id);
-  if (it != fWindows.end()) {
-    it->second.look = look;
-    it->second.feel = feel;
-    it->second.flags = flags;
+  if (Window* window = Find(id)) {
+    window->state.spec.look = look;
+    window->state.spec.feel = feel;
+    window->state.spec.flags = flags;
   }
 }
 
 void HeadlessBackend::Activate(int32 id)
 {
   std::lock_guard<std::mutex> lock(fLock);
-  if (fWindows.count(id) != 0)
+  if (Find(id) != nullptr)
     ActivateLocked(id);
 }
 
@@ -87,10 +83,46 @@ void HeadlessBackend::ActivateLocked(int32 id)
   if (fActive == id)
     return;
   if (fActive >= 0)
-    post_activation(fActive, false);
+    DeliverActivation(fActive, false);
   fActive = id;
-  Display::Get().SetActiveWindow(id);
-  post_activation(id, true);
+  DeliverActivation(id, true);
+}
+
+bool HeadlessBackend::LatestPointer(int32 id, BPoint* where, uint32* buttons)
+{
+  std::lock_guard<std::mutex> lock(fLock);
+  Window* window = Find(id);
+  if (window == nullptr || !window->hasPointer)
+    return false;
+  *where = window->pointer;
+  *buttons = window->buttons;
+  return true;
+}
+
+bool HeadlessBackend::Describe(int32 id, NativeWindowState* state)
+{
+  std::lock_guard<std::mutex> lock(fLock);
+  Window* window = Find(id);
+  if (window == nullptr)
+    return false;
+  *state = window->state;
+  return true;
+}
+
+status_t HeadlessBackend::Inject(int32 id, const InputEvent& event)
+{
+  {
+    std::lock_guard<std::mutex> lock(fLock);
+    Window* window = Find(id);
+    if (window == nullptr)
+      return B_BAD_VALUE;
+    if (event.IsMouse()) {
+      window->pointer = event.where;
+      window->buttons = event.buttons;
+      window->hasPointer = true;
+    }
+  }
+  return Deliver(id, event);
 }
 
 BPoint HeadlessBackend::PointerPosition()

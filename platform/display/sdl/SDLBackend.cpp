@@ -1,8 +1,6 @@
 #include "display/sdl/SDLBackend.h"
 
-#include <AppDefs.h>
 #include <InterfaceDefs.h>
-#include <Message.h>
 #include <OS.h>
 #include <SDL.h>
 
@@ -19,8 +17,6 @@
 #include <vector>
 
 #include "display/AppIcon.h"
-#include "display/Canvas.h"
-#include "display/Display.h"
 #include "display/Events.h"
 #include "display/sdl/SDLKeys.h"
 #include "display/sdl/X11Errors.h"
@@ -47,6 +43,7 @@ struct ScreenWindow {
   int border = 0;
   BPoint pointer;
   uint32 buttons = 0;
+  bool hasPointer = false;
   std::array<int32, 4> limits{};  // min width, max width, min height, max height (0: none)
   bool moveRequested = false;
   BPoint requestedOrigin;
@@ -60,14 +57,6 @@ struct ScreenWindow {
 bool is_popup(const WindowSpec& spec)
 {
   return spec.look == B_NO_BORDER_WINDOW_LOOK && spec.feel == B_FLOATING_ALL_WINDOW_FEEL;
-}
-
-void post_activation(int32 id, bool active)
-{
-  BMessage* activated = new BMessage(B_WINDOW_ACTIVATED);
-  activated->AddBool("active", active);
-  activated->AddInt64("when", system_time());
-  Display::Get().PostEvent(id, activated);
 }
 
 Uint32 window_flags(const WindowSpec& spec, int* border)
@@ -119,6 +108,7 @@ SDL_Surface* icon_surface()
 
 class SDLDisplayBackend : public Backend {
  public:
+  explicit SDLDisplayBackend(EventSink& sink) : Backend(sink) {}
   ~SDLDisplayBackend() override;
 
   bool Start(std::string* error);
@@ -129,11 +119,13 @@ class SDLDisplayBackend : public Backend {
   void ShowWindow(int32 id, bool show) override;
   void MoveWindow(int32 id, BPoint leftTop) override;
   void ResizeWindow(int32 id, int32 width, int32 height) override;
-  void SetTitle(int32 id, const char* title) override;
+  void SetTitle(int32 id, const std::string& title) override;
   void SetLook(int32 id, window_look look, window_feel feel, uint32 flags) override;
   void SetSizeLimits(int32 id, int32 minW, int32 maxW, int32 minH, int32 maxH) override;
   void Activate(int32 id) override;
-  void Present(int32 id, const Canvas& canvas, BRect damage) override;
+  void Present(int32 id, const PixelBuffer& pixels, BRect damage) override;
+  bool LatestPointer(int32 id, BPoint* where, uint32* buttons) override;
+  bool Describe(int32 id, NativeWindowState* state) override;
 
   BRect DesktopFrame() override;
   BPoint PointerPosition() override;
@@ -154,8 +146,11 @@ class SDLDisplayBackend : public Backend {
   void HandleWindowEvent(int32 id, ScreenWindow& window, const SDL_WindowEvent& event);
   void HandleKey(int32 id, ScreenWindow& window, const SDL_KeyboardEvent& event);
   void HandleText(int32 id, ScreenWindow& window, const SDL_TextInputEvent& event);
-  void PostMouse(int32 id, ScreenWindow& window, uint32 what, int x, int y, uint32 buttons, int32 clicks);
+  void DeliverKey(int32 id, InputEvent::Type type, const std::string& bytes, int32 key, uint32 modifiers);
+  void PostMouse(int32 id, ScreenWindow& window, InputEvent::Type type, int x, int y, uint32 buttons,
+                 int32 clicks);
   ScreenWindow* WindowFor(Uint32 sdlID, int32* id);
+  ScreenWindow* Find(int32 id);
   void MarkAllDamaged(int32 id);
   bool Realize(int32 id, ScreenWindow& window);
   void ApplySizeLimits(ScreenWindow& window);
@@ -259,7 +254,7 @@ void SDLDisplayBackend::Run(std::promise<std::string>* started)
       else
         HandleEvent(event);
     } while (!fStop && SDL_PollEvent(&event) != 0);
-    for (int32 id : fLostFocus) post_activation(id, false);
+    for (int32 id : fLostFocus) DeliverActivation(id, false);
     fLostFocus.clear();
     RunTasks();
     PresentAll();
@@ -420,10 +415,9 @@ void SDLDisplayBackend::EndPlacing(int32 id, ScreenWindow& window)
   if (origin == window.spec.frame.LeftTop())
     return;
   window.spec.frame.OffsetTo(origin);
-  BMessage* moved = new BMessage(B_WINDOW_MOVED);
-  moved->AddPoint("where", origin);
-  moved->AddInt64("when", system_time());
-  Display::Get().PostEvent(id, moved);
+  InputEvent moved = InputEvent::Of(InputEvent::kMoved);
+  moved.where = origin;
+  Deliver(id, moved);
 }
 
 void SDLDisplayBackend::HandleFrameExtents(const SDL_SysWMmsg* message)
@@ -459,10 +453,10 @@ void SDLDisplayBackend::DestroyWindow(int32 id)
 void SDLDisplayBackend::ShowWindow(int32 id, bool show)
 {
   Post([this, id, show] {
-    auto it = fWindows.find(id);
-    if (it == fWindows.end())
+    ScreenWindow* found = Find(id);
+    if (found == nullptr)
       return;
-    ScreenWindow& window = it->second;
+    ScreenWindow& window = *found;
     if (show) {
       if (!Realize(id, window))
         return;
@@ -479,10 +473,10 @@ void SDLDisplayBackend::ShowWindow(int32 id, bool show)
 void SDLDisplayBackend::MoveWindow(int32 id, BPoint leftTop)
 {
   Post([this, id, leftTop] {
-    auto it = fWindows.find(id);
-    if (it == fWindows.end())
+    ScreenWindow* found = Find(id);
+    if (found == nullptr)
       return;
-    ScreenWindow& window = it->second;
+    ScreenWindow& window = *found;
     window.spec.frame.OffsetTo(leftTop);
     if (window.sdl == nullptr)
       return;
@@ -496,10 +490,10 @@ void SDLDisplayBackend::MoveWindow(int32 id, BPoint leftTop)
 void SDLDisplayBackend::ResizeWindow(int32 id, int32 width, int32 height)
 {
   Post([this, id, width, height] {
-    auto it = fWindows.find(id);
-    if (it == fWindows.end())
+    ScreenWindow* found = Find(id);
+    if (found == nullptr)
       return;
-    ScreenWindow& window = it->second;
+    ScreenWindow& window = *found;
     window.spec.frame.right = window.spec.frame.left + width - 1;
     window.spec.frame.bottom = window.spec.frame.top + height - 1;
     if (window.sdl != nullptr)
@@ -507,26 +501,25 @@ void SDLDisplayBackend::ResizeWindow(int32 id, int32 width, int32 height)
   });
 }
 
-void SDLDisplayBackend::SetTitle(int32 id, const char* title)
+void SDLDisplayBackend::SetTitle(int32 id, const std::string& text)
 {
-  std::string text = title != nullptr ? title : "";
   Post([this, id, text] {
-    auto it = fWindows.find(id);
-    if (it == fWindows.end())
+    ScreenWindow* window = Find(id);
+    if (window == nullptr)
       return;
-    it->second.spec.title = text;
-    if (it->second.sdl != nullptr)
-      SDL_SetWindowTitle(it->second.sdl, text.c_str());
+    window->spec.title = text;
+    if (window->sdl != nullptr)
+      SDL_SetWindowTitle(window->sdl, text.c_str());
   });
 }
 
 void SDLDisplayBackend::SetLook(int32 id, window_look look, window_feel feel, uint32 flags)
 {
   Post([this, id, look, feel, flags] {
-    auto it = fWindows.find(id);
-    if (it == fWindows.end())
+    ScreenWindow* found = Find(id);
+    if (found == nullptr)
       return;
-    ScreenWindow& window = it->second;
+    ScreenWindow& window = *found;
     window.spec.look = look;
     window.spec.feel = feel;
     window.spec.flags = flags;
@@ -558,11 +551,11 @@ void SDLDisplayBackend::SetLook(int32 id, window_look look, window_feel feel, ui
 void SDLDisplayBackend::SetSizeLimits(int32 id, int32 minW, int32 maxW, int32 minH, int32 maxH)
 {
   Post([this, id, minW, maxW, minH, maxH] {
-    auto it = fWindows.find(id);
-    if (it == fWindows.end())
+    ScreenWindow* window = Find(id);
+    if (window == nullptr)
       return;
-    it->second.limits = {minW, maxW, minH, maxH};
-    ApplySizeLimits(it->second);
+    window->limits = {minW, maxW, minH, maxH};
+    ApplySizeLimits(*window);
   });
 }
 
@@ -578,31 +571,60 @@ void SDLDisplayBackend::ApplySizeLimits(ScreenWindow& window)
 void SDLDisplayBackend::Activate(int32 id)
 {
   Post([this, id] {
-    auto it = fWindows.find(id);
-    if (it != fWindows.end() && it->second.sdl != nullptr)
-      SDL_RaiseWindow(it->second.sdl);
+    ScreenWindow* window = Find(id);
+    if (window != nullptr && window->sdl != nullptr)
+      SDL_RaiseWindow(window->sdl);
   });
+}
+
+bool SDLDisplayBackend::LatestPointer(int32 id, BPoint* where, uint32* buttons)
+{
+  bool found = false;
+  RunSync([&] {
+    ScreenWindow* window = Find(id);
+    if (window == nullptr || !window->hasPointer)
+      return;
+    *where = window->pointer;
+    *buttons = window->buttons;
+    found = true;
+  });
+  return found;
+}
+
+bool SDLDisplayBackend::Describe(int32 id, NativeWindowState* state)
+{
+  bool found = false;
+  RunSync([&] {
+    ScreenWindow* window = Find(id);
+    if (window == nullptr)
+      return;
+    state->spec = window->spec;
+    state->everShown = window->sdl != nullptr;
+    state->shown = state->everShown && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_SHOWN) != 0;
+    found = true;
+  });
+  return found;
 }
 
 // ---- showing pixels
 
-void SDLDisplayBackend::Present(int32 id, const Canvas& canvas, BRect damage)
+void SDLDisplayBackend::Present(int32 id, const PixelBuffer& pixels, BRect damage)
 {
   {
     std::lock_guard<std::mutex> lock(fShadowLock);
     Shadow& shadow = fShadows[id];
-    int32 width = canvas.Width(), height = canvas.Height();
+    int32 width = pixels.width, height = pixels.height;
     if (shadow.width != width || shadow.height != height) {
       shadow.pixels.assign(size_t(width) * size_t(height) * 4, 0xff);
       shadow.width = width;
       shadow.height = height;
-      damage = canvas.Bounds();
+      damage = pixels.Bounds();
     }
-    damage = damage & canvas.Bounds();
+    damage = damage & pixels.Bounds();
     if (!damage.IsValid())
       return;
-    const uint8* data = canvas.Data();
-    int32 stride = canvas.BytesPerRow();
+    const uint8* data = pixels.data;
+    int32 stride = pixels.bytesPerRow;
     int32 left = int32(damage.left), count = damage.IntegerWidth() + 1;
     for (int32 y = int32(damage.top); y <= int32(damage.bottom); y++) {
       memcpy(&shadow.pixels[(size_t(y) * size_t(width) + size_t(left)) * 4],
@@ -620,10 +642,9 @@ void SDLDisplayBackend::ReturnFocus(const ScreenWindow& closing)
 {
   if (!is_popup(closing.spec) || SDL_GetKeyboardFocus() != closing.sdl)
     return;
-  auto owner = fWindows.find(fFocusOwner);
-  if (owner != fWindows.end() && owner->second.sdl != nullptr &&
-      (SDL_GetWindowFlags(owner->second.sdl) & SDL_WINDOW_SHOWN) != 0)
-    SDL_SetWindowInputFocus(owner->second.sdl);
+  ScreenWindow* owner = Find(fFocusOwner);
+  if (owner != nullptr && owner->sdl != nullptr && (SDL_GetWindowFlags(owner->sdl) & SDL_WINDOW_SHOWN) != 0)
+    SDL_SetWindowInputFocus(owner->sdl);
 }
 
 void SDLDisplayBackend::MarkAllDamaged(int32 id)
@@ -719,29 +740,37 @@ status_t SDLDisplayBackend::GetClipboardText(std::string* text)
 
 // ---- input
 
+ScreenWindow* SDLDisplayBackend::Find(int32 id)
+{
+  auto it = fWindows.find(id);
+  return it != fWindows.end() ? &it->second : nullptr;
+}
+
 ScreenWindow* SDLDisplayBackend::WindowFor(Uint32 sdlID, int32* id)
 {
   auto found = fIDs.find(sdlID);
   if (found == fIDs.end())
     return nullptr;
-  auto it = fWindows.find(found->second);
-  if (it == fWindows.end())
-    return nullptr;
   *id = found->second;
-  return &it->second;
+  return Find(found->second);
 }
 
-void SDLDisplayBackend::PostMouse(int32 id, ScreenWindow& window, uint32 what, int x, int y, uint32 buttons,
-                                  int32 clicks)
+void SDLDisplayBackend::PostMouse(int32 id, ScreenWindow& window, InputEvent::Type type, int x, int y,
+                                  uint32 buttons, int32 clicks)
 {
-  if (what == B_MOUSE_DOWN)
+  if (type == InputEvent::kMouseDown)
     EndPlacing(id, window);
-  BPoint where(x - window.border, y - window.border);
-  window.pointer = where;
+  InputEvent event;
+  event.type = type;
+  event.where = BPoint(x - window.border, y - window.border);
+  event.screenWhere = event.where + window.spec.frame.LeftTop();
+  event.buttons = buttons;
+  event.modifiers = be_modifiers(uint16(SDL_GetModState()));
+  event.clicks = clicks;
+  window.pointer = event.where;
   window.buttons = buttons;
-  BPoint screen = where + window.spec.frame.LeftTop();
-  uint32 mods = be_modifiers(uint16(SDL_GetModState()));
-  Display::Get().PostEvent(id, make_mouse_message(what, where, screen, buttons, mods, clicks));
+  window.hasPointer = true;
+  Deliver(id, event);
 }
 
 void SDLDisplayBackend::HandleEvent(const SDL_Event& event)
@@ -755,8 +784,8 @@ void SDLDisplayBackend::HandleEvent(const SDL_Event& event)
       break;
     case SDL_MOUSEMOTION:
       if ((window = WindowFor(event.motion.windowID, &id)) != nullptr)
-        PostMouse(id, *window, B_MOUSE_MOVED, event.motion.x, event.motion.y, be_buttons(event.motion.state),
-                  0);
+        PostMouse(id, *window, InputEvent::kMouseMoved, event.motion.x, event.motion.y,
+                  be_buttons(event.motion.state), 0);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -766,8 +795,8 @@ void SDLDisplayBackend::HandleEvent(const SDL_Event& event)
         bool down = event.type == SDL_MOUSEBUTTONDOWN;
         uint32 button = be_buttons(SDL_BUTTON(event.button.button));
         uint32 buttons = down ? (window->buttons | button) : (window->buttons & ~button);
-        PostMouse(id, *window, down ? B_MOUSE_DOWN : B_MOUSE_UP, event.button.x, event.button.y, buttons,
-                  event.button.clicks);
+        PostMouse(id, *window, down ? InputEvent::kMouseDown : InputEvent::kMouseUp, event.button.x,
+                  event.button.y, buttons, event.button.clicks);
       }
       break;
     case SDL_MOUSEWHEEL:
@@ -777,8 +806,13 @@ void SDLDisplayBackend::HandleEvent(const SDL_Event& event)
           dy = -dy;
           dx = -dx;
         }
-        Display::Get().PostEvent(
-            id, make_wheel_message(window->pointer, dx, dy, be_modifiers(uint16(SDL_GetModState()))));
+        InputEvent wheel;
+        wheel.type = InputEvent::kWheel;
+        wheel.where = window->pointer;
+        wheel.deltaX = dx;
+        wheel.deltaY = dy;
+        wheel.modifiers = be_modifiers(uint16(SDL_GetModState()));
+        Deliver(id, wheel);
       }
       break;
     case SDL_KEYDOWN:
@@ -802,7 +836,7 @@ void SDLDisplayBackend::HandleWindowEvent(int32 id, ScreenWindow& window, const 
 {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
-      Display::Get().PostEvent(id, new BMessage(B_QUIT_REQUESTED));
+      Deliver(id, InputEvent::Of(InputEvent::kCloseRequested));
       break;
     case SDL_WINDOWEVENT_MOVED: {
       BPoint origin(event.data1 + window.border, event.data2 + window.border);
@@ -818,10 +852,9 @@ void SDLDisplayBackend::HandleWindowEvent(int32 id, ScreenWindow& window, const 
       window.spec.frame.OffsetTo(origin);
       if (echo)
         break;
-      BMessage* moved = new BMessage(B_WINDOW_MOVED);
-      moved->AddPoint("where", origin);
-      moved->AddInt64("when", system_time());
-      Display::Get().PostEvent(id, moved);
+      InputEvent moved = InputEvent::Of(InputEvent::kMoved);
+      moved.where = origin;
+      Deliver(id, moved);
       break;
     }
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
@@ -829,11 +862,10 @@ void SDLDisplayBackend::HandleWindowEvent(int32 id, ScreenWindow& window, const 
       float height = float(event.data2 - 2 * window.border - 1);
       window.spec.frame.right = window.spec.frame.left + width;
       window.spec.frame.bottom = window.spec.frame.top + height;
-      BMessage* resized = new BMessage(B_WINDOW_RESIZED);
-      resized->AddFloat("width", width);
-      resized->AddFloat("height", height);
-      resized->AddInt64("when", system_time());
-      Display::Get().PostEvent(id, resized);
+      InputEvent resized = InputEvent::Of(InputEvent::kResized);
+      resized.width = width;
+      resized.height = height;
+      Deliver(id, resized);
       MarkAllDamaged(id);
       break;
     }
@@ -853,13 +885,16 @@ void SDLDisplayBackend::HandleWindowEvent(int32 id, ScreenWindow& window, const 
       }
       std::erase(fLostFocus, id);
       fFocusOwner = id;
-      Display::Get().SetActiveWindow(id);
-      post_activation(id, true);
+      DeliverActivation(id, true);
       break;
     case SDL_WINDOWEVENT_LEAVE: {
-      BPoint screen = window.pointer + window.spec.frame.LeftTop();
-      Display::Get().PostEvent(id, make_pointer_left_message(window.pointer, screen, window.buttons,
-                                                             be_modifiers(uint16(SDL_GetModState()))));
+      InputEvent left;
+      left.type = InputEvent::kPointerLeft;
+      left.where = window.pointer;
+      left.screenWhere = window.pointer + window.spec.frame.LeftTop();
+      left.buttons = window.buttons;
+      left.modifiers = be_modifiers(uint16(SDL_GetModState()));
+      Deliver(id, left);
       break;
     }
     default:
@@ -872,7 +907,7 @@ void SDLDisplayBackend::HandleKey(int32 id, ScreenWindow& window, const SDL_Keyb
   SDL_Scancode code = event.keysym.scancode;
   if (is_modifier_key(event.keysym.sym)) {
     // The event's own state may lag behind the key it reports.
-    Display::Get().SetModifiers(be_modifiers(uint16(SDL_GetModState())));
+    SetModifiers(be_modifiers(uint16(SDL_GetModState())));
     return;
   }
   uint32 mods = be_modifiers(event.keysym.mod);
@@ -891,17 +926,17 @@ void SDLDisplayBackend::HandleKey(int32 id, ScreenWindow& window, const SDL_Keyb
     }
     // A release whose press went to another window or to nothing has no bytes to report.
     if (!bytes.empty())
-      Display::Get().PostEvent(id, make_key_message(B_KEY_UP, bytes.c_str(), int32(code), mods));
+      DeliverKey(id, InputEvent::kKeyUp, bytes, int32(code), mods);
     return;
   }
   TranslatedKey key;
   if (!translate_key(event.keysym, &key)) {
     fTextScancode = code;  // the text input that follows carries the character
-    Display::Get().SetModifiers(mods);
+    SetModifiers(mods);
     return;
   }
   window.pressed[code] = key.bytes;
-  Display::Get().PostEvent(id, make_key_message(B_KEY_DOWN, key.bytes.c_str(), key.key, mods));
+  DeliverKey(id, InputEvent::kKeyDown, key.bytes, key.key, mods);
 }
 
 void SDLDisplayBackend::HandleText(int32 id, ScreenWindow& window, const SDL_TextInputEvent& event)
@@ -909,14 +944,25 @@ void SDLDisplayBackend::HandleText(int32 id, ScreenWindow& window, const SDL_Tex
   uint32 mods = be_modifiers(uint16(SDL_GetModState()));
   if (fTextScancode != SDL_SCANCODE_UNKNOWN)
     window.pressed[fTextScancode] = event.text;
-  Display::Get().PostEvent(id, make_key_message(B_KEY_DOWN, event.text, int32(fTextScancode), mods));
+  DeliverKey(id, InputEvent::kKeyDown, event.text, int32(fTextScancode), mods);
+}
+
+void SDLDisplayBackend::DeliverKey(int32 id, InputEvent::Type type, const std::string& bytes, int32 key,
+                                   uint32 modifiers)
+{
+  InputEvent event;
+  event.type = type;
+  event.bytes = bytes;
+  event.key = key;
+  event.modifiers = modifiers;
+  Deliver(id, event);
 }
 
 }  // namespace
 
-std::unique_ptr<Backend> SDLBackend::Create(std::string* error)
+std::unique_ptr<Backend> SDLBackend::Create(EventSink& sink, std::string* error)
 {
-  auto backend = std::make_unique<SDLDisplayBackend>();
+  auto backend = std::make_unique<SDLDisplayBackend>(sink);
   if (!backend->Start(error))
     return nullptr;
   return backend;

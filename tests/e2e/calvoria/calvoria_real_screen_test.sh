@@ -43,23 +43,9 @@ xvfb_pid=""
 cal_pid=""
 ask_pid=""
 client_pid=""
-cleanup() {
-  for pid in "$client_pid" "$ask_pid" "$cal_pid" "$xvfb_pid"; do
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  for log in "$work"/*.out "$work"/*.err; do
-    [ -s "$log" ] || continue
-    echo "--- ${log##*/} (last lines)"
-    tail -n 25 "$log"
-  done
-  exit 1
-}
+source "$(dirname "$0")/../lib.sh"
+e2e_processes=(client_pid ask_pid cal_pid xvfb_pid)
+e2e_logs=("$work/*.out" "$work/*.err")
 
 # wait_for DESCRIPTION COMMAND...: polls the command (at most 15 s) until it succeeds.
 wait_for() {
@@ -102,20 +88,8 @@ expect_geometry() {
 }
 
 # The open popup menu: an override-redirect window other than the main window.
-popup_geometry() {
-  local id info
-  for id in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
-    [ "$((id))" = "$((cal))" ] && continue
-    info=$(xwininfo -id "$id")
-    grep -q "Map State: IsViewable" <<<"$info" || continue
-    grep -q "Override Redirect State: yes" <<<"$info" || continue
-    awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2}
-         /Height:/ {h=$2} END {print x, y, w, h}' <<<"$info"
-    return 0
-  done
-  return 1
-}
-no_popup() { ! popup_geometry >/dev/null; }
+menu_popup() { popup_geometry "$cal"; }
+no_popup() { ! menu_popup >/dev/null; }
 
 click_at() { xdotool mousemove "$1" "$2" click 1; }
 # click_in WINDOW X Y: a click at window coordinates.
@@ -129,9 +103,9 @@ click_in() {
 # the first items (WindowTab, Expand View, Triple-Preview, AM/PM, Today-Now), "last" is Quit.
 menu_choose() {
   click_in "$cal" 27 23
-  wait_for "the menu field's click opened no menu" popup_geometry
+  wait_for "the menu field's click opened no menu" menu_popup
   local px py pw ph
-  read -r px py pw ph <<<"$(popup_geometry)"
+  read -r px py pw ph <<<"$(menu_popup)"
   # Ten items and five separators (9 pixels) between paddings of 4; without mark days the
   # "MarkDays" submenu and its separator are left out.
   local item

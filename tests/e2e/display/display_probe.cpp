@@ -1,6 +1,6 @@
 // A small program for the real-display test: one window with a red view that reports, one line
-// each on standard output, what reaches it from the desktop. It also reaches into the display
-// layer for the desktop clipboard, which the application kit's clipboard is built on.
+// each on standard output, what reaches it from the desktop. It also reaches the desktop
+// clipboard under the system clipboard, which the application kit's clipboard is built on.
 
 #include <AppDefs.h>
 #include <Application.h>
@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "display/Display.h"
+#include "app/DesktopClipboard.h"
 
 namespace {
 
@@ -71,13 +71,13 @@ class ProbeView : public BView {
     BMessage* message = Window()->CurrentMessage();
     bool command = message != nullptr && (message->GetInt32("modifiers", 0) & B_COMMAND_KEY) != 0;
     if (command && strcmp(bytes, "c") == 0) {
-      Display::Get().GetBackend().SetClipboardText("probe clipboard");
+      BPrivate::desktop_clipboard().SetText("probe clipboard");
       report("copied");
       return;
     }
     if (command && strcmp(bytes, "v") == 0) {
       std::string text;
-      if (Display::Get().GetBackend().GetClipboardText(&text) == B_OK)
+      if (BPrivate::desktop_clipboard().GetText(&text) == B_OK)
         printf("pasted %s\n", text.c_str());
       fflush(stdout);
       return;

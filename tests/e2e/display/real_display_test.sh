@@ -15,19 +15,9 @@ work=$(mktemp -d)
 export XDG_DATA_HOME="$work/data"
 xvfb_pid=""
 probe_pid=""
-cleanup() {
-  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- probe output"; cat "$work/out"
-  echo "--- probe errors"; cat "$work/err"
-  exit 1
-}
+source "$(dirname "$0")/../lib.sh"
+e2e_processes=(probe_pid xvfb_pid)
+e2e_logs=("$work/out" "$work/err")
 
 # Waits (at most 10 s) until the probe has written the line.
 expect_line() {
@@ -123,29 +113,17 @@ shown || fail "screenshot: view colour $(pixel 395 295) (want 255,0,0), Draw's b
 (want 0,0,255), panel $(pixel 330 250) (want 216,216,216)"
 
 # The menu field (window 10,150 to 200,175) opens its menu as an override-redirect popup.
-popup_geometry() {
-  for id in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
-    [ "$((id))" = "$((window))" ] && continue
-    info=$(xwininfo -id "$id")
-    grep -q "Map State: IsViewable" <<<"$info" || continue
-    grep -q "Override Redirect State: yes" <<<"$info" || continue
-    awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2}
-         /Height:/ {h=$2} END {print x, y, w, h}' <<<"$info"
-    return 0
-  done
-  return 1
-}
 xdotool mousemove $((320 + 150)) $((240 + 162)) click 1
 geometry=""
-for _ in $(seq 1 100); do geometry=$(popup_geometry) && break; sleep 0.05; done
+for _ in $(seq 1 100); do geometry=$(popup_geometry "$window") && break; sleep 0.05; done
 [ -n "$geometry" ] || fail "the menu field's click opened no popup window"
 read -r px py pw ph <<<"$geometry"
 [ "$py" -ge $((240 + 150)) ] || fail "the menu opened at y $py, above its field"
 # The menu holds "One" and "Two": the lower quarter is the second item.
 xdotool mousemove $((px + pw / 2)) $((py + ph * 3 / 4)) click 1
 expect_line "chosen Two"
-for _ in $(seq 1 100); do popup_geometry >/dev/null || break; sleep 0.05; done
-popup_geometry >/dev/null && fail "the menu stayed open after its item was chosen"
+for _ in $(seq 1 100); do popup_geometry "$window" >/dev/null || break; sleep 0.05; done
+popup_geometry "$window" >/dev/null && fail "the menu stayed open after its item was chosen"
 
 # The keyboard is back with the probe window once its menu closed.
 xdotool key ctrl+w

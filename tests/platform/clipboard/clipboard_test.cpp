@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "display/Display.h"
+#include "app/DesktopClipboard.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ std::string ReadText(BClipboard* clipboard)
 std::string DesktopText()
 {
   std::string text;
-  Display::Get().GetBackend().GetClipboardText(&text);
+  BPrivate::desktop_clipboard().GetText(&text);
   return text;
 }
 
@@ -59,7 +59,7 @@ TEST(Clipboard, CommittedTextGoesToTheDesktopClipboardWithoutATerminatingZero)
 TEST(Clipboard, TextAnotherProgramPutOnTheDesktopIsWhatTheClipboardHolds)
 {
   PutText(be_clipboard, "ours");
-  ASSERT_EQ(Display::Get().GetBackend().SetClipboardText("from elsewhere"), B_OK);
+  ASSERT_EQ(BPrivate::desktop_clipboard().SetText("from elsewhere"), B_OK);
   EXPECT_EQ(ReadText(be_clipboard), "from elsewhere");
   // Unchanged desktop text does not throw away what this program committed with it.
   ASSERT_TRUE(be_clipboard->Lock());

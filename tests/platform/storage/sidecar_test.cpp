@@ -1,11 +1,12 @@
-#include <AttributeStore.h>
-#include <Sidecar.h>
+#include "storage/Sidecar.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "TestHome.h"
+#include "storage/AttributeStore.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <RgbaImage.h>
-
 #include <string>
+
+#include "translation/RgbaImage.h"
 
 // Decoders for checking what the writers made, on the same libraries; each answers false (and
 // leaves a reason in *why) when the bytes are not a valid file of its format.

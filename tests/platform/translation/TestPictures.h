@@ -2,9 +2,10 @@
 
 #include <DataIO.h>
 #include <GraphicsDefs.h>
-#include <RgbaImage.h>
 
 #include <string>
+
+#include "translation/RgbaImage.h"
 
 // Pictures whose every pixel is known, and bitmap streams made of them by hand.
 namespace pictures {

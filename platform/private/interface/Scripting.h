@@ -8,7 +8,11 @@
 // first in MessageReceived, so a program's own view can answer properties of its own); what no
 // class answers reaches HandleView, and what HandleView does not know is refused by the view.
 
-class BMessage;
+#include <AppDefs.h>
+#include <Message.h>
+
+#include <cstring>
+
 class BView;
 class BWindow;
 
@@ -24,5 +28,39 @@ bool Handle(BWindow* window, BMessage* message);
 
 // The specifiers resolved to this view, or were all used up on the way to it: true when answered.
 bool HandleView(BView* view, BMessage* message);
+
+// "Frame" and "Hidden", which a window and a view both answer through their own geometry and
+// visibility: true when the message was a get or set of one of them and is answered.
+template <class WindowOrView>
+bool HandleFrameOrHidden(WindowOrView* object, BMessage* message, const char* property)
+{
+  bool frame = strcmp(property, "Frame") == 0;
+  bool hidden = strcmp(property, "Hidden") == 0;
+  bool get = message->what == B_GET_PROPERTY;
+  if ((!frame && !hidden) || (!get && message->what != B_SET_PROPERTY))
+    return false;
+  BMessage reply(B_REPLY);
+  status_t error = B_OK;
+  BRect rect;
+  bool value;
+  if (get && frame) {
+    reply.AddRect("result", object->Frame());
+  } else if (get) {
+    reply.AddBool("result", object->IsHidden());
+  } else if (frame && message->FindRect("data", &rect) == B_OK) {
+    object->MoveTo(rect.LeftTop());
+    object->ResizeTo(rect.Width(), rect.Height());
+  } else if (hidden && message->FindBool("data", &value) == B_OK) {
+    if (value && !object->IsHidden())
+      object->Hide();
+    else if (!value && object->IsHidden())
+      object->Show();
+  } else {
+    error = B_BAD_VALUE;
+  }
+  reply.AddInt32("error", error);
+  message->SendReply(&reply);
+  return true;
+}
 
 }  // namespace BPrivate::scripting

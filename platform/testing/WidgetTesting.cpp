@@ -1,4 +1,4 @@
-#include "display/WidgetTesting.h"
+#include <WidgetTesting.h>
 
 #include "interface/MenuTracker.h"
 #include "interface/ToolTipManager.h"

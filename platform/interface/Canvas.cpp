@@ -1,4 +1,4 @@
-#include "display/Canvas.h"
+#include "interface/Canvas.h"
 
 #include <cmath>
 #include <cstring>

@@ -2,11 +2,12 @@
 
 #include <SupportDefs.h>
 
-// Command codes and field numbers shared by the numeric field, the entry panel, the clock and
-// the window that hosts them.
+// Command codes, field numbers and label numbers shared by the numeric field, the entry panel,
+// the clock, the month views and day cells, and the window that hosts them.
 
 enum : uint32 {
   kMsgFocusRequest = 'TDSV',  // "_lfdnr": the field number that wants the focus
+  kMsgNewPickedDay = 'NDAY',  // "_day", "_mon", "_year" from a day cell
   kMsgQuitMode = 'Qmod',      // "_QuitMod": 1 done, 0 cancel, -1 broadcast
   kMsgMenu = 'MENU',          // "m_id"
   kMsgAmPm = 'AMPM',          // "_ap": the AM/PM value
@@ -34,10 +35,4 @@ enum : int32 {
   kFieldLeftEnd = 51,
   kFieldRightEnd = 52,
   kFieldSeparator = 99,
-};
-
-// Label numbers: month m is kMonthLabelBase + m, AM/PM value v is kAmPmLabelBase + v.
-enum : int {
-  kMonthLabelBase = 74,
-  kAmPmLabelBase = 87,
 };

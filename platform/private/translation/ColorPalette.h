@@ -1,8 +1,8 @@
 #pragma once
 
-#include <RgbaImage.h>
-
 #include <vector>
+
+#include "translation/RgbaImage.h"
 
 // Reduction of a picture to an indexed one. With no more distinct colours than allowed the
 // palette holds exactly the picture's colours; with more, it is built by median cut: the colour

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <DataIO.h>
-#include <RgbaImage.h>
 #include <TranslatorFormats.h>
+
+#include "translation/RgbaImage.h"
 
 // The B_TRANSLATOR_BITMAP stream: a 32-byte header (TranslatorBitmap, big-endian fields), then
 // the pixel rows. Readers check every field before trusting it.

@@ -62,7 +62,4 @@ class SessionTransport : public BPrivate::RemoteTransport {
   std::deque<std::string> fAddresses;
 };
 
-// The first shown window of this program comes to the front (what a second start asks for).
-void activate_first_window();
-
 }  // namespace bus

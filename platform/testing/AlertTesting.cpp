@@ -1,5 +1,4 @@
-#include "display/AlertTesting.h"
-
+#include <AlertTesting.h>
 #include <Message.h>
 
 #include "interface/AlertRegistry.h"

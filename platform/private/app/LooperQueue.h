@@ -26,6 +26,10 @@ class LooperQueue {
   // Deletes what is still queued (each message answers a waiting sender B_NO_REPLY).
   void Drain();
   bool IsEmpty() const;
+  // The loop starts dispatching one of the messages it took.
+  void Started();
+  // Messages still to be dispatched: queued, or taken and not yet started.
+  bool HasWork() const;
 
   LooperQueue(const LooperQueue&) = delete;
   LooperQueue& operator=(const LooperQueue&) = delete;
@@ -35,6 +39,7 @@ class LooperQueue {
   std::condition_variable fArrived;
   std::deque<BMessage*> fMessages;
   bool fClosed = false;
+  size_t fTaken = 0;
 };
 
 // Where a synchronous send waits for its one answer.

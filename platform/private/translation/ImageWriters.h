@@ -1,7 +1,8 @@
 #pragma once
 
 #include <DataIO.h>
-#include <RgbaImage.h>
+
+#include "translation/RgbaImage.h"
 
 // Encoders of a neutral picture, each writing one whole file at destination's position.
 // They answer the destination's own error when it refuses bytes, B_NO_MEMORY or B_ERROR when

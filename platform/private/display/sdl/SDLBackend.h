@@ -10,5 +10,5 @@
 
 namespace SDLBackend {
 // The backend, or null (with the reason) when SDL cannot open a display.
-std::unique_ptr<Backend> Create(std::string* error);
+std::unique_ptr<Backend> Create(EventSink& sink, std::string* error);
 }  // namespace SDLBackend

@@ -1,8 +1,9 @@
 #pragma once
 
 // What tests do to windows instead of a user: list them, press keys and buttons, turn the
-// wheel, look at pixels. Input goes through the display exactly as a real screen's would, so
-// the window routes it as usual. Works with any backend; meant for the headless one.
+// wheel, look at pixels. Input enters the headless display as a screen's would, so the window
+// routes it as usual; with another display the input calls answer B_NOT_ALLOWED. Only tests
+// link this library.
 
 #include <GraphicsDefs.h>
 #include <InterfaceDefs.h>

@@ -1,0 +1,55 @@
+#pragma once
+
+// Internal to the platform layer: the process's one display. It owns the backend chosen by
+// PLATFORM_DISPLAY ("headless" or "sdl"; by default SDL when DISPLAY or WAYLAND_DISPLAY is set
+// and SDL opens it, else headless with one line on standard error), hands every window its
+// native window and routes each backend event, turned into a message once, to its window.
+
+#include <Messenger.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/DesktopClipboard.h"
+#include "display/Backend.h"
+#include "interface/ScreenLink.h"
+
+class Display : public BPrivate::DisplayLink, public BPrivate::DesktopClipboard, private EventSink {
+ public:
+  static Display& Get();
+
+  Backend& GetBackend() { return *fBackend; }
+
+  // DisplayLink
+  std::unique_ptr<BPrivate::ScreenWindow> OpenWindow(BWindow* window, const WindowSpec& spec) override;
+  BRect DesktopFrame() override { return fBackend->DesktopFrame(); }
+  uint32 Modifiers() override { return fBackend->Modifiers(); }
+
+  // DesktopClipboard
+  status_t SetText(const std::string& text) override { return fBackend->SetClipboardText(text); }
+  status_t GetText(std::string* text) override { return fBackend->GetClipboardText(text); }
+
+  // Which window a display id belongs to: what routing needs, no window state.
+  struct Registered {
+    int32 id = -1;
+    BWindow* window = nullptr;
+    BMessenger messenger;
+  };
+  // The windows that still exist, in the order they were made.
+  std::vector<Registered> Windows();
+
+ private:
+  class NativeWindow;
+
+  Display();
+  status_t Deliver(int32 id, const InputEvent& event) override;
+  void Close(int32 id);
+
+  std::unique_ptr<Backend> fBackend;
+  std::mutex fLock;
+  std::map<int32, Registered> fWindows;
+  int32 fNextID = 1;
+};
