@@ -2,6 +2,7 @@
 
 #include <Message.h>
 #include <Window.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +68,11 @@ Display::Display()
   bool sdl = choice != nullptr && strcmp(choice, "sdl") == 0;
   bool desktop = getenv("DISPLAY") != nullptr || getenv("WAYLAND_DISPLAY") != nullptr;
   if (!headless && (sdl || desktop)) {
+    if (std::string refused = SDLBackend::Refusal(); !refused.empty()) {
+      fprintf(stderr, "%s: %s\n", program_invocation_short_name, refused.c_str());
+      fflush(nullptr);
+      _exit(1);
+    }
     std::string error;
     fBackend = SDLBackend::Create(static_cast<EventSink&>(*this), &error);
     if (fBackend)

@@ -960,6 +960,20 @@ void SDLDisplayBackend::DeliverKey(int32 id, InputEvent::Type type, const std::s
 
 }  // namespace
 
+std::string SDLBackend::Refusal()
+{
+  const char* driver = getenv("SDL_VIDEODRIVER");
+  const char* x11 = getenv("DISPLAY");
+  const char* wayland = getenv("WAYLAND_DISPLAY");
+  bool waylandChosen = driver != nullptr && driver[0] != '\0'
+                           ? strcmp(driver, "wayland") == 0
+                           : (x11 == nullptr || x11[0] == '\0') && wayland != nullptr && wayland[0] != '\0';
+  if (!waylandChosen)
+    return "";
+  return "native Wayland is not supported yet (its menus and tool tips would end the connection): "
+         "start with DISPLAY set to an X server, e.g. XWayland";
+}
+
 std::unique_ptr<Backend> SDLBackend::Create(EventSink& sink, std::string* error)
 {
   auto backend = std::make_unique<SDLDisplayBackend>(sink);
