@@ -50,8 +50,11 @@ uint32 unpremultiplied(uint32 pixel)
 
 bool take_pixels(cairo_surface_t* surface, AppIcon* icon)
 {
+  // An opaque PNG comes without alpha (RGB24: the top byte undefined).
+  cairo_format_t format = cairo_image_surface_get_format(surface);
   bool usable = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
-                cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
+                (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24);
+  uint32 opaque = format == CAIRO_FORMAT_RGB24 ? 0xff000000 : 0;
   int width = usable ? cairo_image_surface_get_width(surface) : 0;
   int height = usable ? cairo_image_surface_get_height(surface) : 0;
   // A desktop's icon is small; anything larger is not an icon.
@@ -68,7 +71,7 @@ bool take_pixels(cairo_surface_t* surface, AppIcon* icon)
   for (int y = 0; y < height; y++) {
     const auto* row = reinterpret_cast<const uint32*>(data + y * stride);
     for (int x = 0; x < width; x++)
-      icon->argb[size_t(y) * size_t(width) + size_t(x)] = unpremultiplied(row[x]);
+      icon->argb[size_t(y) * size_t(width) + size_t(x)] = unpremultiplied(row[x] | opaque);
   }
   cairo_surface_destroy(surface);
   return true;
