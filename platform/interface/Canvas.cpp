@@ -3,12 +3,22 @@
 #include <cmath>
 #include <cstring>
 
-Canvas::Canvas(int32 width, int32 height)
-    : fSurface(
-          cairo_image_surface_create(CAIRO_FORMAT_RGB24, width > 0 ? width : 1, height > 0 ? height : 1)),
-      fWidth(width > 0 ? width : 1),
-      fHeight(height > 0 ? height : 1)
+namespace {
+
+cairo_surface_t* scaled_surface(int32 width, int32 height, float scale)
 {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int32(std::lround(width * scale)),
+                                                        int32(std::lround(height * scale)));
+  cairo_surface_set_device_scale(surface, scale, scale);
+  return surface;
+}
+
+}  // namespace
+
+Canvas::Canvas(int32 width, int32 height, float scale)
+    : fWidth(width > 0 ? width : 1), fHeight(height > 0 ? height : 1), fScale(scale >= 1 ? scale : 1)
+{
+  fSurface = scaled_surface(fWidth, fHeight, fScale);
   Fill(make_color(255, 255, 255));
 }
 
@@ -23,6 +33,16 @@ Canvas::Canvas(uint8* bits, int32 width, int32 height, int32 bytesPerRow, bool h
 Canvas::~Canvas()
 {
   cairo_surface_destroy(fSurface);
+}
+
+int32 Canvas::PixelWidth() const
+{
+  return cairo_image_surface_get_width(fSurface);
+}
+
+int32 Canvas::PixelHeight() const
+{
+  return cairo_image_surface_get_height(fSurface);
 }
 
 int32 Canvas::BytesPerRow() const
@@ -42,7 +62,7 @@ void Canvas::Resize(int32 width, int32 height)
   height = height > 0 ? height : 1;
   if (width == fWidth && height == fHeight)
     return;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_surface_t* surface = scaled_surface(width, height, fScale);
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
@@ -66,7 +86,7 @@ void Canvas::Fill(rgb_color color)
 
 rgb_color Canvas::PixelAt(int32 x, int32 y) const
 {
-  if (x < 0 || y < 0 || x >= fWidth || y >= fHeight)
+  if (x < 0 || y < 0 || x >= PixelWidth() || y >= PixelHeight())
     return make_color(0, 0, 0, 0);
   const uint8* row = Data() + y * BytesPerRow();
   uint32 pixel;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "display/AppIcon.h"
+#include "display/DesktopScale.h"
 #include "display/Events.h"
 #include "display/sdl/SDLKeys.h"
 #include "display/sdl/X11Errors.h"
@@ -106,6 +108,15 @@ SDL_Surface* icon_surface()
   return surface;
 }
 
+// The device pixels a damaged rectangle of window coordinates covers.
+BRect device_pixels(BRect units, float scale)
+{
+  if (scale == 1 || !units.IsValid())
+    return units;
+  return BRect(std::floor(units.left * scale), std::floor(units.top * scale),
+               std::ceil((units.right + 1) * scale) - 1, std::ceil((units.bottom + 1) * scale) - 1);
+}
+
 class SDLDisplayBackend : public Backend {
  public:
   explicit SDLDisplayBackend(EventSink& sink) : Backend(sink) {}
@@ -128,6 +139,7 @@ class SDLDisplayBackend : public Backend {
   bool Describe(int32 id, NativeWindowState* state) override;
 
   BRect DesktopFrame() override;
+  float Scale() const override { return fScale; }
   BPoint PointerPosition() override;
   status_t SetClipboardText(const std::string& text) override;
   status_t GetClipboardText(std::string* text) override;
@@ -183,8 +195,12 @@ class SDLDisplayBackend : public Backend {
   SDL_Scancode fTextScancode = SDL_SCANCODE_UNKNOWN;
   std::vector<int32> fLostFocus;  // deactivations of this batch of events, not yet posted
   int32 fFocusOwner = -1;         // the last ordinary window that had the keyboard
-  SDL_Surface* fIcon = nullptr;   // the program's icon, for every window the desktop lists
-  std::string fStartupID;         // the launcher's startup notification, until a window shows
+  // Device pixels per unit of window coordinates, fixed at the start.
+  float fScale = 1;
+  int Px(float units) const { return int(std::lround(units * fScale)); }
+  float Units(int pixels) const { return float(std::lround(pixels / fScale)); }
+  SDL_Surface* fIcon = nullptr;  // the program's icon, for every window the desktop lists
+  std::string fStartupID;        // the launcher's startup notification, until a window shows
 };
 
 SDLDisplayBackend::~SDLDisplayBackend()
@@ -235,6 +251,7 @@ void SDLDisplayBackend::Run(std::promise<std::string>* started)
     return;
   }
   fStartupID = x11_startup_id();
+  fScale = desktop_scale(getenv("CALVORIA_SCALE"), getenv("GDK_SCALE"), x11_resources());
   // The manager's decoration changes come as X events.
   if (strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -344,10 +361,11 @@ bool SDLDisplayBackend::Realize(int32 id, ScreenWindow& window)
     return true;
   const WindowSpec& spec = window.spec;
   Uint32 flags = window_flags(spec, &window.border);
+  window.border = Px(window.border);
   int b = window.border;
-  window.sdl =
-      SDL_CreateWindow(spec.title.c_str(), int(spec.frame.left) - b, int(spec.frame.top) - b,
-                       spec.frame.IntegerWidth() + 1 + 2 * b, spec.frame.IntegerHeight() + 1 + 2 * b, flags);
+  window.sdl = SDL_CreateWindow(spec.title.c_str(), Px(spec.frame.left) - b, Px(spec.frame.top) - b,
+                                Px(spec.frame.IntegerWidth() + 1) + 2 * b,
+                                Px(spec.frame.IntegerHeight() + 1) + 2 * b, flags);
   if (window.sdl == nullptr) {
     fprintf(stderr, "display: cannot open the window \"%s\": %s\n", spec.title.c_str(), SDL_GetError());
     return false;
@@ -386,7 +404,7 @@ void SDLDisplayBackend::MapInPlace(ScreenWindow& window)
   if (!is_popup(window.spec)) {
     window.placing = true;
     window.placeAt = origin;
-    x11_place_before_map(window.sdl, int(origin.x) - window.border, int(origin.y) - window.border);
+    x11_place_before_map(window.sdl, Px(origin.x) - window.border, Px(origin.y) - window.border);
   }
   SDL_ShowWindow(window.sdl);
 }
@@ -397,7 +415,7 @@ void SDLDisplayBackend::PlaceClientArea(ScreenWindow& window, BPoint leftTop)
 {
   window.placing = true;
   window.placeAt = leftTop;
-  int x = int(leftTop.x) - window.border, y = int(leftTop.y) - window.border;
+  int x = Px(leftTop.x) - window.border, y = Px(leftTop.y) - window.border;
   if (!x11_move_client_area(window.sdl, x, y))
     SDL_SetWindowPosition(window.sdl, x, y);
 }
@@ -411,7 +429,7 @@ void SDLDisplayBackend::EndPlacing(int32 id, ScreenWindow& window)
   window.placing = false;
   int x = 0, y = 0;
   SDL_GetWindowPosition(window.sdl, &x, &y);
-  BPoint origin(x + window.border, y + window.border);
+  BPoint origin(Units(x + window.border), Units(y + window.border));
   if (origin == window.spec.frame.LeftTop())
     return;
   window.spec.frame.OffsetTo(origin);
@@ -483,7 +501,7 @@ void SDLDisplayBackend::MoveWindow(int32 id, BPoint leftTop)
     window.moveRequested = true;
     window.requestedOrigin = leftTop;
     window.placing = false;
-    SDL_SetWindowPosition(window.sdl, int(leftTop.x) - window.border, int(leftTop.y) - window.border);
+    SDL_SetWindowPosition(window.sdl, Px(leftTop.x) - window.border, Px(leftTop.y) - window.border);
   });
 }
 
@@ -497,7 +515,7 @@ void SDLDisplayBackend::ResizeWindow(int32 id, int32 width, int32 height)
     window.spec.frame.right = window.spec.frame.left + width - 1;
     window.spec.frame.bottom = window.spec.frame.top + height - 1;
     if (window.sdl != nullptr)
-      SDL_SetWindowSize(window.sdl, width + 2 * window.border, height + 2 * window.border);
+      SDL_SetWindowSize(window.sdl, Px(width) + 2 * window.border, Px(height) + 2 * window.border);
   });
 }
 
@@ -529,6 +547,7 @@ void SDLDisplayBackend::SetLook(int32 id, window_look look, window_feel feel, ui
     // on top can change.
     int border;
     Uint32 wanted = window_flags(window.spec, &border);
+    border = Px(border);
     bool decorated = (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_BORDERLESS) == 0;
     bool redecorate = decorated != ((wanted & SDL_WINDOW_BORDERLESS) == 0);
     SDL_SetWindowBordered(window.sdl, decorated != redecorate ? SDL_TRUE : SDL_FALSE);
@@ -537,8 +556,8 @@ void SDLDisplayBackend::SetLook(int32 id, window_look look, window_feel feel, ui
     BRect frame = window.spec.frame;
     if (border != window.border) {
       window.border = border;
-      SDL_SetWindowSize(window.sdl, frame.IntegerWidth() + 1 + 2 * border,
-                        frame.IntegerHeight() + 1 + 2 * border);
+      SDL_SetWindowSize(window.sdl, Px(frame.IntegerWidth() + 1) + 2 * border,
+                        Px(frame.IntegerHeight() + 1) + 2 * border);
       ApplySizeLimits(window);
       MarkAllDamaged(id);
     }
@@ -564,8 +583,8 @@ void SDLDisplayBackend::ApplySizeLimits(ScreenWindow& window)
   if (window.sdl == nullptr || window.limits[1] <= 0)
     return;
   int b2 = 2 * window.border;
-  SDL_SetWindowMinimumSize(window.sdl, window.limits[0] + b2, window.limits[2] + b2);
-  SDL_SetWindowMaximumSize(window.sdl, window.limits[1] + b2, window.limits[3] + b2);
+  SDL_SetWindowMinimumSize(window.sdl, Px(window.limits[0]) + b2, Px(window.limits[2]) + b2);
+  SDL_SetWindowMaximumSize(window.sdl, Px(window.limits[1]) + b2, Px(window.limits[3]) + b2);
 }
 
 void SDLDisplayBackend::Activate(int32 id)
@@ -619,6 +638,8 @@ void SDLDisplayBackend::Present(int32 id, const PixelBuffer& pixels, BRect damag
       shadow.width = width;
       shadow.height = height;
       damage = pixels.Bounds();
+    } else {
+      damage = device_pixels(damage, pixels.scale);
     }
     damage = damage & pixels.Bounds();
     if (!damage.IsValid())
@@ -706,14 +727,15 @@ BRect SDLDisplayBackend::DesktopFrame()
 {
   SDL_Rect bounds = {0, 0, 1024, 768};
   RunSync([&bounds] { SDL_GetDisplayBounds(0, &bounds); });
-  return BRect(bounds.x, bounds.y, bounds.x + bounds.w - 1, bounds.y + bounds.h - 1);
+  return BRect(Units(bounds.x), Units(bounds.y), Units(bounds.x + bounds.w) - 1,
+               Units(bounds.y + bounds.h) - 1);
 }
 
 BPoint SDLDisplayBackend::PointerPosition()
 {
   int x = 0, y = 0;
   RunSync([&x, &y] { SDL_GetGlobalMouseState(&x, &y); });
-  return BPoint(x, y);
+  return BPoint(x / fScale, y / fScale);
 }
 
 status_t SDLDisplayBackend::SetClipboardText(const std::string& text)
@@ -762,7 +784,7 @@ void SDLDisplayBackend::PostMouse(int32 id, ScreenWindow& window, InputEvent::Ty
     EndPlacing(id, window);
   InputEvent event;
   event.type = type;
-  event.where = BPoint(x - window.border, y - window.border);
+  event.where = BPoint((x - window.border) / fScale, (y - window.border) / fScale);
   event.screenWhere = event.where + window.spec.frame.LeftTop();
   event.buttons = buttons;
   event.modifiers = be_modifiers(uint16(SDL_GetModState()));
@@ -839,7 +861,7 @@ void SDLDisplayBackend::HandleWindowEvent(int32 id, ScreenWindow& window, const 
       Deliver(id, InputEvent::Of(InputEvent::kCloseRequested));
       break;
     case SDL_WINDOWEVENT_MOVED: {
-      BPoint origin(event.data1 + window.border, event.data2 + window.border);
+      BPoint origin(Units(event.data1 + window.border), Units(event.data2 + window.border));
       // On its way to where the window already believes it is.
       if (window.placing) {
         if (origin == window.placeAt)
@@ -858,8 +880,8 @@ void SDLDisplayBackend::HandleWindowEvent(int32 id, ScreenWindow& window, const 
       break;
     }
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-      float width = float(event.data1 - 2 * window.border - 1);
-      float height = float(event.data2 - 2 * window.border - 1);
+      float width = Units(event.data1 - 2 * window.border) - 1;
+      float height = Units(event.data2 - 2 * window.border) - 1;
       window.spec.frame.right = window.spec.frame.left + width;
       window.spec.frame.bottom = window.spec.frame.top + height;
       InputEvent resized = InputEvent::Of(InputEvent::kResized);

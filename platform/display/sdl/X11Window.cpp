@@ -186,6 +186,20 @@ unsigned long x11_window_id(SDL_Window* window)
   return x11_target(window, &target) ? target.window : 0;
 }
 
+std::string x11_resources()
+{
+  const char* name = getenv("DISPLAY");
+  if (name == nullptr || name[0] == '\0')
+    return "";
+  ::Display* display = XOpenDisplay(name);
+  if (display == nullptr)
+    return "";
+  const char* resources = XResourceManagerString(display);
+  std::string text = resources != nullptr ? resources : "";
+  XCloseDisplay(display);
+  return text;
+}
+
 const std::string& x11_startup_id()
 {
   static const std::string sID = [] {

@@ -28,6 +28,10 @@ bool x11_move_client_area(SDL_Window* window, int x, int y);
 bool x11_frame_extents_changed(const SDL_SysWMmsg* message, unsigned long* window);
 unsigned long x11_window_id(SDL_Window* window);
 
+// The X server's resource string (RESOURCE_MANAGER: Xft.dpi and the like), empty without an X
+// server.
+std::string x11_resources();
+
 // Startup notification: the id the launcher gave the program (DESKTOP_STARTUP_ID, read once and
 // taken out of the environment so that programs started from here do not reuse it).
 const std::string& x11_startup_id();
