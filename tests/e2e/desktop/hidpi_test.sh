@@ -24,43 +24,10 @@ export XDG_RUNTIME_DIR="$work/run" PLATFORM_DISPLAY=sdl
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 unset GDK_SCALE WAYLAND_DISPLAY DESKTOP_STARTUP_ID
 
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  for log in "$work"/*.err; do
-    [ -s "$log" ] || continue
-    echo "--- ${log##*/} (last lines)"
-    tail -n 15 "$log"
-  done
-  exit 1
-}
-wait_for() {
-  local what=$1; shift
-  for _ in $(seq 1 300); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  fail "$what"
-}
+source "$(dirname "$0")/screen_lib.sh"
 
-exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.err" 2>&1 &
-pids+=($!)
-exec 3>&-
-wait_for "Xvfb did not start" test -s "$work/displayfd"
-export DISPLAY=":$(head -1 "$work/displayfd")"
+start_screen hidpi 1600x1200
 
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-    /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
-}
-geometry_is() { [ "$(geometry "$1")" = "$2" ]; }
 expect_geometry() {
   wait_for "at ${scale}x the window is at \"$(geometry "$1")\", not \"$2\"" geometry_is "$1" "$2"
 }

@@ -21,37 +21,11 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 unset PLATFORM_DISPLAY SDL_VIDEODRIVER
 
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  for log in "$work"/*.log "$work"/*.err; do
-    [ -s "$log" ] || continue
-    echo "--- ${log##*/} (last lines)"
-    tail -n 15 "$log"
-  done
-  exit 1
-}
-wait_for() {
-  local what=$1; shift
-  for _ in $(seq 1 300); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  fail "$what"
-}
+source "$(dirname "$0")/screen_lib.sh"
 
-exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-wait_for "Xvfb did not start" test -s "$work/displayfd"
-x_display=":$(head -1 "$work/displayfd")"
+start_screen x
+x_display=$DISPLAY
+unset DISPLAY
 
 # start_weston NAME BACKEND: a compositor on its own socket.
 start_weston() {

@@ -29,51 +29,9 @@ export XDG_RUNTIME_DIR="$work/run" PLATFORM_DISPLAY=sdl
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 unset DESKTOP_STARTUP_ID WAYLAND_DISPLAY
 
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  [ -n "${KEEP:-}" ] || rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  for log in "$work"/*.err; do
-    [ -s "$log" ] || continue
-    echo "--- ${log##*/} (last lines)"
-    tail -n 20 "$log"
-  done
-  exit 1
-}
-
-# wait_for DESCRIPTION COMMAND...: polls the command (at most 15 s) until it succeeds.
-wait_for() {
-  local what=$1; shift
-  for _ in $(seq 1 300); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  fail "$what"
-}
-
-# start_screen NAME: an Xvfb screen of its own; sets DISPLAY.
-start_screen() {
-  exec 3>"$work/$1.displayfd"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/$1-xvfb.err" 2>&1 &
-  pids+=($!)
-  exec 3>&-
-  wait_for "Xvfb did not start" test -s "$work/$1.displayfd"
-  export DISPLAY=":$(head -1 "$work/$1.displayfd")"
-}
+source "$(dirname "$0")/screen_lib.sh"
 
 window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
-# The client area, as X has it: x y width height.
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-    /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
-}
-geometry_is() { [ "$(geometry "$1")" = "$2" ]; }
 expect_geometry() {
   wait_for "$3: the client area is at \"$(geometry "$1")\" (x y width height), not \"$2\"" geometry_is "$1" "$2"
 }
