@@ -36,6 +36,8 @@ class CLV_Window : public BWindow {
   ~CLV_Window() override;
 
   void MessageReceived(BMessage* message) override;
+  // Closing is always allowed; a pending request is cancelled first, as "Cancel" does.
+  bool QuitRequested() override;
   void FrameMoved(BPoint newPosition) override;
   void FrameResized(float newWidth, float newHeight) override;
 
@@ -66,7 +68,10 @@ class CLV_Window : public BWindow {
   void LabelCountItems();
   void ResizeToMode();
   void ApplyClockMode(int32 focusType);
+  // The month views around the panel's month, whether or not the clock stands in the middle.
+  void ShowPanelMonths();
   void TakeRequest(BMessage* request);
+  void AnswerKey(BMessage* key);
   void ToggleMarkDays(uint32 code);
   void ReloadMarkDays();
   void SetHtmlMode(int32 mode);

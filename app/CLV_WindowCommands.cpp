@@ -12,6 +12,7 @@
 #include "ControlMessages.h"
 #include "DateProtocol.h"
 #include "DoError.h"
+#include "FieldRules.h"
 #include "KZLangMenu.h"
 #include "Labels.h"
 #include "LookForVEvents.h"
@@ -107,9 +108,11 @@ void CLV_Window::MessageReceived(BMessage* message)
     case kMsgIgnoredRfid:
     case kMsgTick:
     case '_DPD':
+    case B_KEY_UP:
+      AnswerKey(message);
+      break;
     case '_KDN':
     case B_KEY_DOWN:
-    case B_KEY_UP:
     case B_MODIFIERS_CHANGED:
     case B_MOUSE_DOWN:
     case B_MOUSE_MOVED:
@@ -124,6 +127,18 @@ void CLV_Window::MessageReceived(BMessage* message)
       message->PrintToStream();
       break;
   }
+}
+
+// The window hears the keys while no field has the focus: Enter and Escape go to the panel as
+// a focused field's would.
+void CLV_Window::AnswerKey(BMessage* key)
+{
+  const char* bytes = nullptr;
+  if (fPanel == nullptr || key->FindString("bytes", &bytes) != B_OK || bytes == nullptr || bytes[0] == '\0')
+    return;
+  KeyAction action = KeyActionFor(static_cast<uint8>(bytes[0]), 0);
+  if (action.command == KeyCommand::kQuit)
+    fPanel->AnswerKey(action.argument);
 }
 
 void CLV_Window::ToggleMarkDays(uint32 code)

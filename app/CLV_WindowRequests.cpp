@@ -48,6 +48,14 @@ void CLV_Window::TakeRequest(BMessage* request)
   fRequester = request->ReturnAddress();
 }
 
+bool CLV_Window::QuitRequested()
+{
+  // Whoever asked must not wait for an answer from a program that has gone.
+  if (fRequester != fSelf)
+    SendDateTimeMessage(kAnswerCancel);
+  return true;
+}
+
 void CLV_Window::ResetMDateView(BMessage* request)
 {
   printf(" RMDV beg\n");
@@ -125,6 +133,10 @@ void CLV_Window::ResetMDateView(BMessage* request)
     if (!fClock->IsHidden())
       fClock->Draw(Bounds());
   }
+  // The new panel is the one source of truth: whatever the months showed before (a picked
+  // day, a stepped year, a focus that changed nothing), they move to the panel's month now.
+  if (fPrefs != nullptr && fPrefs->show_expand)
+    ShowPanelMonths();
   Unlock();
   printf(" RMDV end\n");
 }

@@ -33,9 +33,6 @@ void CLV_Window::UpdateMonViews()
   }
   if (fPrefs == nullptr || !fPrefs->show_expand)
     return;
-  int32 year = fPanel->fYear->fValue;
-  int32 month = fPanel->fMonth->fValue;
-  int32 day = fPanel->fDay->fValue;
   int32 hour = fPanel->fHour->fValue;
   int32 minute = fPanel->fMinute->fValue;
 
@@ -59,10 +56,19 @@ void CLV_Window::UpdateMonViews()
     return;
   }
 
+  ShowPanelMonths();
+}
+
+void CLV_Window::ShowPanelMonths()
+{
+  if (fPanel == nullptr || fPanel->fYear == nullptr)
+    return;
+  int32 year = fPanel->fYear->fValue;
+  int32 month = fPanel->fMonth->fValue;
   if (fThisMonth != nullptr) {
     fThisMonth->month = month;
     fThisMonth->year = year;
-    fThisMonth->day = day;
+    fThisMonth->day = fPanel->fDay->fValue;
     fThisMonth->DrawMonInfo();
     fThisMonth->DrawTable(true);
   }

@@ -158,7 +158,6 @@ void DayView::MouseDown(BPoint)
   const int32 month = fMonth;
   const int32 year = fYear;
   const bool hasMemo = fMarkType != MDT_UNSET || fEvent;
-  const BMessenger self(this);
   if (BWindow* window = Window()) {
     BMessage focus(kMsgFocusRequest);
     focus.AddInt32("_lfdnr", kFieldDay);
@@ -173,14 +172,15 @@ void DayView::MouseDown(BPoint)
     pick.AddInt32("_year", year);
     be_app_messenger.SendMessage(&pick);
   }
-  if (hasMemo && buttons == B_SECONDARY_MOUSE_BUTTON && self.IsValid())
-    ShowMemo();
+  // The memo needs nothing of the cell, which may be gone by now.
+  if (hasMemo && buttons == B_SECONDARY_MOUSE_BUTTON)
+    ShowMemo(year, month, day);
 }
 
-void DayView::ShowMemo()
+void DayView::ShowMemo(int32 year, int32 month, int32 day)
 {
   BString text;
-  STMarkups::getSTMarkups()->GetMarkText(fMonth, fDay, fYear, &text, true);
+  STMarkups::getSTMarkups()->GetMarkText(month, day, year, &text, true);
   if (text.Length() <= 2)
     text = "no Memo for this day..";
   BAlert* alert = new BAlert("info", text.String(), getLabel(kLabelThanks), nullptr, nullptr,

@@ -46,7 +46,7 @@ class DayView : public BView {
  private:
   void TakeMarks();
   rgb_color FillColor();
-  void ShowMemo();
+  static void ShowMemo(int32 year, int32 month, int32 day);
 
   int32 fDay;
   int32 fMonth;

@@ -41,7 +41,8 @@ function(clv_test_folder dir)
     endif()
   endif()
   clv_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
+  # Table cases are named by their own name generators, never by a dump of their bytes.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES)
   # The properties go on from a file of our own, read after the list of discovered tests:
   # through gtest_discover_tests, list values (labels, environment) are split into name/value
   # pairs, and only the first label and the first variable would be set.

@@ -70,9 +70,9 @@ KeyAction KeyActionFor(uint8 byte, int32 fieldNo)
       return {KeyCommand::kFocus, kFieldHour};
     case kKeyTab:
     case kKeyRight:
-      return {KeyCommand::kFocus, NextFieldNo(fieldNo)};
+      return {KeyCommand::kFocus, NextFieldNo(fieldNo), 1};
     case kKeyLeft:
-      return {KeyCommand::kFocus, PreviousFieldNo(fieldNo)};
+      return {KeyCommand::kFocus, PreviousFieldNo(fieldNo), -1};
     case kKeyEnter:
       return {KeyCommand::kQuit, 1};
     case kKeyEscape:

@@ -29,6 +29,7 @@ enum class KeyCommand {
 struct KeyAction {
   KeyCommand command;
   int32 argument;
+  int32 direction = 0;  // kFocus: 1 forwards, -1 backwards along the fields, 0 a named field
 };
 
 // What releasing a key does on the given field; the first byte of the key decides.

@@ -205,9 +205,16 @@ void TDStringView::KeyUp(const char* bytes, int32 numBytes)
     return;
   KeyAction action = KeyActionFor(static_cast<uint8>(bytes[0]), fFieldNo);
   switch (action.command) {
-    case KeyCommand::kFocus:
-      RequestFocus(action.argument);
+    case KeyCommand::kFocus: {
+      // Tab and the arrows tell the panel which way they move, so that it can pass over a
+      // hidden field; Home names its field.
+      BMessage request(kMsgFocusRequest);
+      request.AddInt32("_lfdnr", action.argument);
+      if (action.direction != 0)
+        request.AddInt32("_step", action.direction);
+      Report(&request);
       return;
+    }
     case KeyCommand::kQuit: {
       BMessage quit(kMsgQuitMode);
       quit.AddInt32("_QuitMod", action.argument);

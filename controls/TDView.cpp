@@ -92,6 +92,8 @@ void TDView::MessageReceived(BMessage* message)
         fHour->SetRange(fAmMode ? 1 : 0, fAmMode ? 12 : 23);
       break;
     case kMsgQuitMode:
+      AnswerKey(message->GetInt32("_QuitMod", -1));
+      break;
     case kMsgTick:
     case B_MODIFIERS_CHANGED:
     case B_MOUSE_WHEEL_CHANGED:
@@ -110,10 +112,21 @@ void TDView::MessageReceived(BMessage* message)
   }
 }
 
+void TDView::AnswerKey(int32 quitMode)
+{
+  if (!fHasTarget)
+    return;
+  BButton* button = quitMode == 1 ? fDoneButton : quitMode == 0 ? fCancelButton : nullptr;
+  if (button != nullptr && button->IsEnabled())
+    button->Invoke();
+}
+
 void TDView::SetFocusOn(BMessage* message, int32 fieldNo)
 {
-  if (message != nullptr)
+  if (message != nullptr) {
     message->FindInt32("_lfdnr", &fieldNo);
+    fieldNo = ShownFieldFrom(fieldNo, message->GetInt32("_step", 0));
+  }
   for (TDStringView* field : {fYear, fMonth, fDay, fHour, fMinute, fAmPm}) {
     if (field != nullptr)
       field->SetOnFocus(fieldNo);
@@ -158,6 +171,7 @@ void TDView::SetDTValues(int32 year, int32 month, int32 day, int32 hour, int32 m
 
 void TDView::HasTarget(bool hasTarget)
 {
+  fHasTarget = hasTarget;
   if (fDoneButton == nullptr)
     return;
   BWindow* window = Window();
@@ -272,6 +286,43 @@ void TDView::AddPieces()
   fAmPm = AddPiece(layout.amPm, "e24h", "1", kFieldAmPm);
   fAmPm->SetRange(1, 2);
   fTimeEnd = AddPiece(layout.timeEnd, "randr", "", kFieldRightEnd);
+  // From the first moment, not only after the first change: a preset in February must not
+  // offer a 31st.
+  FollowMonth();
+}
+
+int32 TDView::ShownFieldFrom(int32 fieldNo, int32 step)
+{
+  if (step == 0)
+    return fieldNo;
+  // Six steps at most: with every field hidden the request stays as it came.
+  for (int32 tries = 0; tries < 6; tries++) {
+    TDStringView* field = FieldOf(fieldNo);
+    if (field == nullptr || !field->IsHidden())
+      return fieldNo;
+    fieldNo = step > 0 ? NextFieldNo(fieldNo) : PreviousFieldNo(fieldNo);
+  }
+  return fieldNo;
+}
+
+TDStringView* TDView::FieldOf(int32 fieldNo) const
+{
+  switch (fieldNo) {
+    case kFieldYear:
+      return fYear;
+    case kFieldMonth:
+      return fMonth;
+    case kFieldDay:
+      return fDay;
+    case kFieldHour:
+      return fHour;
+    case kFieldMinute:
+      return fMinute;
+    case kFieldAmPm:
+      return fAmPm;
+    default:
+      return nullptr;
+  }
 }
 
 void TDView::FollowMonth()

@@ -34,6 +34,10 @@ class TDView : public BView {
   // Switches between 24-hour and AM/PM mode; the chosen time of day is kept.
   virtual void SetAmTimeMode(bool amMode);
 
+  // Enter (1) or Escape (0), from a field or with none focused: while a request waits, what a
+  // click on "OK" or "Cancel" does; without one the keys do nothing.
+  void AnswerKey(int32 quitMode);
+
   BString fDateText;
   BString fTag;
   int32 fOrder;
@@ -60,11 +64,15 @@ class TDView : public BView {
   void AddPieces();
   TDStringView* AddPiece(const struct PieceSpan& span, const char* name, const char* text, int32 fieldNo);
   void FollowMonth();
+  // A focus move ("_step" 1 forwards, -1 backwards) passes over hidden fields; 0 goes nowhere else.
+  int32 ShownFieldFrom(int32 fieldNo, int32 step);
+  TDStringView* FieldOf(int32 fieldNo) const;
   void ToWindow(BMessage* message);
   void SwitchToAmPm();
   void SwitchTo24Hours();
 
   bool fAmPmShown = false;  // the AM/PM field and the time end beside it are laid out
+  bool fHasTarget = false;  // HasTarget's last word: a request waits
   float fPieceTop = 0;
   float fPieceBottom = 0;
 };

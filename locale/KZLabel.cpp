@@ -47,7 +47,7 @@ KZLabel* KZLabel::labelZgr = nullptr;
 
 KZLabel::KZLabel(const char* name, Variant variant)
     : appName(name != nullptr ? name : ""),
-      lastLanguage("LAST"),
+      lastLanguage(kNeverChosen),
       mirrorList(20),
       maxLabel(0),
       replacedCount(0),
@@ -57,7 +57,7 @@ KZLabel::KZLabel(const char* name, Variant variant)
       fModifierSource(nullptr)
 {
   strcpy(notFound, "-nf-");
-  lastLanguage = AskStrSetting(appName.String(), "LAST", false);
+  lastLanguage = AskStrSetting(appName.String(), kNeverChosen, false);
   printf("\nBUILD-KZLabel-DONE\n");
 }
 

@@ -21,6 +21,8 @@ class KZLabel {
 
   static constexpr const char* kCatalogPath = "HAIKU-Locale";
   static constexpr const char* kCatalogContext = "MainWin";
+  // The last language until one is stored: no program has chosen one yet.
+  static constexpr const char* kNeverChosen = "LAST";
 
   KZLabel(const char* appName, Variant variant);
   virtual ~KZLabel();

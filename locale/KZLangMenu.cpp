@@ -1,11 +1,16 @@
 #include "KZLangMenu.h"
 
+#include <LocaleRoster.h>
 #include <MenuItem.h>
 #include <Message.h>
 #include <Roster.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
+#include "DictionaryChoice.h"
 #include "KZLabel.h"
 #include "LangFolder.h"
 #include "LanguageNames.h"
@@ -38,6 +43,8 @@ KZLangMenu::KZLangMenu(const char* title, const char* name, const char* programF
     lastLanguage = labelDictionary->GetLastLanguage();
   ScanFolder();
   itemCount = CountItems();
+  if (lastLanguage == KZLabel::kNeverChosen)
+    MarkEnvironmentLanguage();
 }
 
 KZLangMenu::~KZLangMenu() = default;
@@ -82,6 +89,34 @@ void KZLangMenu::ScanFolder()
     fallback->SetMarked(true);
     markedItem = index + 1;
   }
+}
+
+// A first start: the dictionary of the user's language is marked and selected, so the program
+// loads it (which stores it) as if it had been chosen here.
+void KZLangMenu::MarkEnvironmentLanguage()
+{
+  std::vector<std::string> codes;
+  std::vector<BMenuItem*> items;
+  for (int32 index = 0; index < itemCount; index++) {
+    BMenuItem* item = ItemAt(index);
+    const char* path = nullptr;
+    if (item == nullptr || item->Message() == nullptr ||
+        item->Message()->FindString(kPathField, &path) != B_OK || strcmp(path, kNoFile) == 0)
+      continue;
+    const char* dot = strrchr(path, '.');
+    codes.push_back(dot != nullptr ? dot + 1 : path);
+    items.push_back(item);
+  }
+  int best = BestDictionary(codes, BLocaleRoster::PreferredLanguages());
+  if (best < 0)
+    return;
+  for (int32 index = 0; index < itemCount; index++) {
+    if (BMenuItem* item = ItemAt(index))
+      item->SetMarked(item == items[best]);
+  }
+  markedItem = IndexOf(items[best]);
+  selectedFile = items[best]->Message()->GetString(kPathField, "");
+  printf("  = the environment's language: %s\n", codes[best].c_str());
 }
 
 void KZLangMenu::MirrorThisList(const char* const* table)

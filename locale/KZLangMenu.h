@@ -14,6 +14,11 @@ class KZLabel;
 //   what 'kzCL'   "_MenuItem" int32: the chosen item's index
 //                 "_LangFilePath" string: the dictionary's full path, "_none" for "-default"
 //
+// On a first start (no language stored yet) the dictionary of the environment's language
+// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG: BLocaleRoster::PreferredLanguages, DictionaryChoice.h)
+// is marked and selected instead of "-default", so the program loads and stores it as if it
+// had been chosen.
+//
 // The client program builds one too, never shows it, and only loads SelectedFile() at start.
 // The dictionary work goes to the program's KZLabel singleton.
 class KZLangMenu : public BMenu {
@@ -45,6 +50,8 @@ class KZLangMenu : public BMenu {
   int32 MarkedItem() const { return markedItem; }
 
  private:
+  void MarkEnvironmentLanguage();
+
   BString appName;
   KZLabel* labelDictionary;  // the program's singleton, not owned
   BString lastLanguage;

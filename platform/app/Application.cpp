@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/LooperQueue.h"
+#include "app/OpenDisplay.h"
 #include "app/RemoteTransport.h"
 #include "app/TokenSpace.h"
 
@@ -45,6 +46,8 @@ void BApplication::Init(const char* signature, uint32 launchFlags, status_t* err
             fSignature.String());
     fInitStatus = B_BAD_VALUE;
   } else {
+    // A program that cannot show its windows ends here, before it holds its name on the bus.
+    BPrivate::open_display();
     be_app = this;
     be_app_messenger = BMessenger(nullptr, this);
     fInitStatus = BPrivate::remote_transport()->Connect(fSignature.String(), launchFlags);

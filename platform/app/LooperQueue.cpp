@@ -83,16 +83,32 @@ ReplyPort::~ReplyPort()
   delete fReply;
 }
 
+void ReplyPort::SetArrivedHook(std::function<void()> hook)
+{
+  {
+    std::lock_guard<std::mutex> guard(fMutex);
+    if (fReply == nullptr) {
+      fArrivedHook = std::move(hook);
+      return;
+    }
+  }
+  hook();  // the answer came first
+}
+
 BMessage* ReplyPort::Push(BMessage* message)
 {
+  std::function<void()> hook;
   {
     std::lock_guard<std::mutex> guard(fMutex);
     if (fReply == nullptr) {
       fReply = message;
       message = nullptr;
+      hook.swap(fArrivedHook);
     }
   }
   fArrived.notify_one();
+  if (hook)
+    hook();
   return message;
 }
 

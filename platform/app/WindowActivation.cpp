@@ -19,6 +19,9 @@ void activate_first_shown_window()
 void activate_first_shown_window(std::vector<int32> windows)
 {
   for (size_t first = 0; first < windows.size(); first++) {
+    // A window whose looper never ran was never shown, and would hold the command forever.
+    if (TokenSpace::Default().ThreadOf(windows[first]) < 0)
+      continue;
     BMessage* command = new BMessage(kMsgActivateFirstShown);
     for (size_t i = first + 1; i < windows.size(); i++) command->AddInt32(kNextField, windows[i]);
     // A window is its own preferred handler; one that is gone passes its turn on.

@@ -103,6 +103,7 @@ struct BusConnection::Job {
   std::function<int(sd_bus_message*)> append;
   std::function<status_t(sd_bus_message*)> read;  // the answer; may be empty
   std::function<status_t(sd_bus*)> custom;        // instead of a new message: done on the bus
+  std::function<void()> abandon;                  // on the bus thread, when dropped unsent
 
   BusConnection* owner = nullptr;
   sd_bus_slot* slot = nullptr;
@@ -341,7 +342,12 @@ void BusConnection::Close()
     fConnected = false;
     fRunning = false;
   }
-  for (auto& job : queued) job->Finish(B_BAD_PORT_ID);
+  for (auto& job : queued) {
+    // The bus thread has ended: this thread is the only one left touching sd-bus.
+    if (job->abandon)
+      job->abandon();
+    job->Finish(B_BAD_PORT_ID);
+  }
   FailPending(B_BAD_PORT_ID);
   fMatchSlot = sd_bus_slot_unref(fMatchSlot);
   fObjectSlot = sd_bus_slot_unref(fObjectSlot);
@@ -415,29 +421,36 @@ status_t BusConnection::Broadcast(const void* data, size_t size)
   return Run(job);
 }
 
+namespace {
+
+// The answer of a pending Request: the flattened reply, or the error for status.
+status_t send_answer(sd_bus* bus, PendingAnswer& pending, status_t status, const std::string& reply)
+{
+  int r;
+  if (status == B_OK) {
+    sd_bus_message* answer = nullptr;
+    r = sd_bus_message_new_method_return(pending.call, &answer);
+    if (r >= 0)
+      r = sd_bus_message_append_array(answer, 'y', reply.data(), reply.size());
+    if (r >= 0)
+      r = sd_bus_send(bus, answer, nullptr);
+    sd_bus_message_unref(answer);
+  } else {
+    r = sd_bus_reply_method_errorf(pending.call, bus_error_for_status(status), "%s", status_string(status));
+  }
+  pending.call = sd_bus_message_unref(pending.call);
+  return r < 0 ? status_from_errno(-r) : B_OK;
+}
+
+}  // namespace
+
 status_t BusConnection::Answer(const std::shared_ptr<PendingAnswer>& pending, status_t status,
                                const std::string& reply)
 {
   if (pending == nullptr || pending->call == nullptr)
     return B_BAD_VALUE;
   auto job = std::make_shared<Job>();
-  job->custom = [pending, status, &reply](sd_bus* bus) {
-    int r;
-    if (status == B_OK) {
-      sd_bus_message* answer = nullptr;
-      r = sd_bus_message_new_method_return(pending->call, &answer);
-      if (r >= 0)
-        r = sd_bus_message_append_array(answer, 'y', reply.data(), reply.size());
-      if (r >= 0)
-        r = sd_bus_send(bus, answer, nullptr);
-      sd_bus_message_unref(answer);
-    } else {
-      r = sd_bus_reply_method_errorf(pending->call, bus_error_for_status(status), "%s",
-                                     status_string(status));
-    }
-    pending->call = sd_bus_message_unref(pending->call);
-    return r < 0 ? status_from_errno(-r) : B_OK;
-  };
+  job->custom = [pending, status, &reply](sd_bus* bus) { return send_answer(bus, *pending, status, reply); };
   status_t result = Run(job);
   if (result != B_OK && pending->call != nullptr) {
     // Not connected any more: nobody to answer, but the call must still be let go.
@@ -445,6 +458,35 @@ status_t BusConnection::Answer(const std::shared_ptr<PendingAnswer>& pending, st
     pending->call = sd_bus_message_unref(pending->call);
   }
   return result;
+}
+
+void BusConnection::AnswerLater(const std::shared_ptr<PendingAnswer>& pending,
+                                std::function<status_t(std::string*)> answer)
+{
+  if (pending == nullptr || pending->call == nullptr)
+    return;
+  auto job = std::make_shared<Job>();
+  job->owner = this;
+  job->custom = [pending, answer = std::move(answer)](sd_bus* bus) {
+    std::string reply;
+    status_t status = answer(&reply);
+    return send_answer(bus, *pending, status, reply);
+  };
+  job->abandon = [pending] { pending->call = sd_bus_message_unref(pending->call); };
+  {
+    std::lock_guard<std::mutex> guard(fLock);
+    if (fConnected && fRunning) {
+      fQueue.push_back(job);
+      job = nullptr;
+    }
+  }
+  if (job == nullptr) {
+    Wake();
+    return;
+  }
+  // Not connected any more: nobody to answer, but the call must still be let go.
+  std::lock_guard<std::mutex> sync(fSyncLock);
+  job->abandon();
 }
 
 status_t BusConnection::Activate(const char* busName, const std::vector<std::string>& argv, bigtime_t timeout)
@@ -676,10 +718,13 @@ void BusConnection::DrainJobs()
     connected = fConnected;
   }
   for (auto& job : jobs) {
-    if (connected)
+    if (connected) {
       RunOnBus(job);
-    else
-      job->Finish(B_BAD_PORT_ID);
+      continue;
+    }
+    if (job->abandon)
+      job->abandon();
+    job->Finish(B_BAD_PORT_ID);
   }
 }
 

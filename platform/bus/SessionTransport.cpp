@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "app/LooperQueue.h"
 #include "app/MessagePrivate.h"
@@ -139,6 +138,12 @@ void SessionTransport::Disconnect()
   if (connection != nullptr)
     connection->Close();
   fAppToken = B_NULL_TOKEN;
+  // Requests still waiting for their answer have nobody to go back to.
+  std::map<int32, std::shared_ptr<BPrivate::ReplyPort>> waiting;
+  {
+    std::lock_guard<std::mutex> guard(fAnswersLock);
+    waiting.swap(fAnswers);
+  }
 }
 
 std::shared_ptr<BusConnection> SessionTransport::Connection() const
@@ -325,22 +330,38 @@ status_t SessionTransport::ReceiveRequest(const Delivery& delivery,
   }
   // The caller is no program of the layer: its answer is caught here and returned to the call.
   auto port = std::make_shared<BPrivate::ReplyPort>();
-  BMessenger replyTo(messenger_address{current_team(), port->Token(), B_NULL_TOKEN, ""});
+  int32 token = port->Token();
+  BMessenger replyTo(messenger_address{current_team(), token, B_NULL_TOKEN, ""});
   BMessageAccess::SetReturnAddress(message.get(), replyTo, true);
   status_t status =
       BPrivate::post_to_token(LocalLooper(delivery.looper), delivery.handler, message.release());
   if (status != B_OK)
     return status;
-  std::thread([port, pending, connection] {
-    std::unique_ptr<BMessage> reply(port->Wait(kScriptReplyTimeout));
-    std::shared_ptr<BusConnection> answering = connection.lock();
-    if (answering == nullptr)
-      return;
-    std::string flat;
-    status_t result = reply != nullptr ? reply->Flatten(&flat) : B_TIMED_OUT;
-    answering->Answer(pending, result, flat);
-  }).detach();
+  {
+    std::lock_guard<std::mutex> guard(fAnswersLock);
+    fAnswers[token] = port;
+  }
+  // No thread waits for the answer: when it comes, the bus thread's queue takes it back.
+  port->SetArrivedHook([this, token, pending, connection] {
+    if (std::shared_ptr<BusConnection> answering = connection.lock())
+      answering->AnswerLater(pending, [this, token](std::string* flat) { return TakeAnswer(token, flat); });
+  });
   return B_OK;
+}
+
+status_t SessionTransport::TakeAnswer(int32 token, std::string* flat)
+{
+  std::shared_ptr<BPrivate::ReplyPort> port;
+  {
+    std::lock_guard<std::mutex> guard(fAnswersLock);
+    auto it = fAnswers.find(token);
+    if (it == fAnswers.end())
+      return B_BAD_PORT_ID;
+    port = std::move(it->second);
+    fAnswers.erase(it);
+  }
+  std::unique_ptr<BMessage> reply(port->Wait(0));
+  return reply != nullptr ? reply->Flatten(flat) : B_BAD_PORT_ID;
 }
 
 void SessionTransport::HandOver(const std::vector<std::string>& argv)

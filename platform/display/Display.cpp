@@ -2,13 +2,16 @@
 
 #include <Message.h>
 #include <Window.h>
+#include <errno.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "app/OpenDisplay.h"
 #include "app/RemoteTransport.h"
+#include "display/DisplayChoice.h"
 #include "display/headless/HeadlessBackend.h"
 #include "display/sdl/SDLBackend.h"
 
@@ -59,29 +62,41 @@ BPrivate::DesktopClipboard& BPrivate::desktop_clipboard()
   return Display::Get();
 }
 
-// PLATFORM_DISPLAY=headless never opens a screen, =sdl insists on one; by default SDL is tried
-// only when a desktop session is announced, so a console or a CI box does not grab a terminal.
+namespace {
+
+// Before anything of the program is on the bus or on the screen: stdout's traces so far are
+// kept, nothing else needs tidying up.
+[[noreturn]] void EndWithoutDisplay(const std::string& why)
+{
+  fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
+  fflush(nullptr);
+  _exit(1);
+}
+
+}  // namespace
+
 Display::Display()
 {
-  const char* choice = getenv("PLATFORM_DISPLAY");
-  bool headless = choice != nullptr && strcmp(choice, "headless") == 0;
-  bool sdl = choice != nullptr && strcmp(choice, "sdl") == 0;
-  bool desktop = getenv("DISPLAY") != nullptr || getenv("WAYLAND_DISPLAY") != nullptr;
-  if (!headless && (sdl || desktop)) {
-    if (std::string refused = SDLBackend::Refusal(); !refused.empty()) {
-      fprintf(stderr, "%s: %s\n", program_invocation_short_name, refused.c_str());
-      fflush(nullptr);
-      _exit(1);
-    }
+  const char* x11 = getenv("DISPLAY");
+  const char* wayland = getenv("WAYLAND_DISPLAY");
+  DisplayChoice choice = ChooseDisplay(getenv("PLATFORM_DISPLAY"), x11, wayland);
+  if (choice.kind == DisplayChoice::kRefused)
+    EndWithoutDisplay(choice.error);
+  if (choice.kind == DisplayChoice::kScreen) {
+    if (std::string refused = SDLBackend::Refusal(); !refused.empty())
+      EndWithoutDisplay(refused);
     std::string error;
     fBackend = SDLBackend::Create(static_cast<EventSink&>(*this), &error);
-    if (fBackend)
-      return;
-    fprintf(stderr, "display: no screen (%s), running headless\n", error.c_str());
-  } else if (!headless) {
-    fprintf(stderr, "display: no desktop session (DISPLAY is not set), running headless\n");
+    if (!fBackend)
+      EndWithoutDisplay(CannotOpenDisplay(x11, wayland));
+    return;
   }
   fBackend = std::make_unique<HeadlessBackend>(static_cast<EventSink&>(*this));
+}
+
+void BPrivate::open_display()
+{
+  Display::Get();
 }
 
 std::unique_ptr<BPrivate::ScreenWindow> Display::OpenWindow(BWindow* window, const WindowSpec& spec)

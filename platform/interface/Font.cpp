@@ -1,4 +1,5 @@
 #include <Font.h>
+#include <Utf8Text.h>
 
 #include <cstdio>
 #include <cstring>
@@ -20,7 +21,8 @@ bool contains_word(const char* style, const char* word)
   return style != nullptr && strcasestr(style, word) != nullptr;
 }
 
-// Measuring needs a cairo context but no pixels: one small surface per thread.
+// Measuring needs a cairo context but no pixels: one small surface per thread. A cairo
+// context keeps its first error for good, so one that failed is replaced before the next use.
 cairo_t* measuring_context()
 {
   thread_local struct Context {
@@ -32,6 +34,10 @@ cairo_t* measuring_context()
       cairo_surface_destroy(surface);
     }
   } sContext;
+  if (cairo_status(sContext.cairo) != CAIRO_STATUS_SUCCESS) {
+    cairo_destroy(sContext.cairo);
+    sContext.cairo = cairo_create(sContext.surface);
+  }
   return sContext.cairo;
 }
 
@@ -155,7 +161,7 @@ float BFont::StringWidth(const char* string, int32 length) const
 {
   if (string == nullptr || length <= 0)
     return 0.0f;
-  std::string text(string, strnlen(string, size_t(length)));
+  std::string text = ValidUtf8(string, strnlen(string, size_t(length)));
   cairo_t* cr = measuring_context();
   apply_font(cr, *this);
   cairo_text_extents_t extents;

@@ -2,6 +2,7 @@
 
 #include <Bitmap.h>
 #include <Screen.h>
+#include <Utf8Text.h>
 #include <View.h>
 
 #include <cmath>
@@ -358,7 +359,8 @@ void ViewPainter::Arc(BRect rect, float startAngle, float arcAngle, bool fill)
 
 float ViewPainter::Text(const char* text, int32 length, BPoint baseline)
 {
-  std::string s(text, length);
+  // Cairo refuses text that is not UTF-8 and then draws nothing more on this context.
+  std::string s = ValidUtf8(text, strnlen(text, size_t(length)));
   apply_font(fCairo, fView->fFont);
   cairo_text_extents_t extents;
   cairo_text_extents(fCairo, s.c_str(), &extents);

@@ -52,6 +52,11 @@ bool IsOpen(const std::shared_ptr<MenuTracker>& tracker)
 }
 }  // namespace
 
+bool MenuTakesKeys(BWindow* window)
+{
+  return dynamic_cast<MenuWindow*>(window) == nullptr && IsOpen(MenuTracker::Current());
+}
+
 bool FilterKeyDown(BWindow* window, BMessage* message)
 {
   if (dynamic_cast<MenuWindow*>(window))

@@ -5,6 +5,7 @@
 #include <View.h>
 #include <Window.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -591,8 +592,10 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
         message->FindBool("active", &active);
         if (active != fActive) {
           fActive = active;
-          if (!active)
+          if (!active) {
             BPrivate::widgets::WindowDeactivated(this);
+            fMenuKeys.clear();  // their releases go to the window the user went to
+          }
           WindowActivated(active);
           if (fFocus != nullptr)
             fFocus->WindowActivated(active);
@@ -708,16 +711,34 @@ void BWindow::HandleKey(BMessage* message)
   if (message->FindString("bytes", &bytes) != B_OK || bytes == nullptr)
     bytes = "";
   int32 length = int32(strlen(bytes));
+  int32 key = message->GetInt32("key", 0);
   if (message->what == B_KEY_UP) {
+    // A key pressed into an open menu is the menu's, its release too, also when the press
+    // closed the menu (Enter on an item).
+    auto pressed = std::find(fMenuKeys.begin(), fMenuKeys.end(), key);
+    if (pressed != fMenuKeys.end()) {
+      fMenuKeys.erase(pressed);
+      return;
+    }
+    if (BPrivate::widgets::MenuTakesKeys(this))
+      return;
     if (fFocus != nullptr)
       fFocus->KeyUp(bytes, length);
+    else
+      MessageReceived(message);
     return;
   }
+  if (BPrivate::widgets::MenuTakesKeys(this) &&
+      std::find(fMenuKeys.begin(), fMenuKeys.end(), key) == fMenuKeys.end())
+    fMenuKeys.push_back(key);
   if (BPrivate::widgets::FilterKeyDown(this, message) || HandleShortcut(message) ||
       HandleStandardKey(bytes, length, message->GetInt32("modifiers", 0)))
     return;
+  // Without a focus view the window itself hears the key.
   if (fFocus != nullptr)
     fFocus->KeyDown(bytes, length);
+  else
+    MessageReceived(message);
 }
 
 // Ctrl+Q asks the application to quit, Ctrl+W closes a closable window, Escape closes a window

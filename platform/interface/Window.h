@@ -160,4 +160,5 @@ class BWindow : public BLooper {
   float fMinWidth = 0, fMaxWidth = 32768, fMinHeight = 0, fMaxHeight = 32768;
   std::unique_ptr<BPrivate::ScreenWindow> fScreen;  // the native window, the display's
   std::vector<Shortcut*> fShortcuts;
+  std::vector<int32> fMenuKeys;  // keys pressed while a menu was open: their releases are the menu's
 };

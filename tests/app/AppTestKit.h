@@ -90,6 +90,23 @@ class Requester : public BLooper {
   std::vector<BMessage> fMessages;
 };
 
+// The popup window of an open menu (a borderless window that is shown); null when none opens.
+inline BWindow* OpenMenuWindow()
+{
+  BWindow* found = nullptr;
+  WaitFor(
+      [&found] {
+        BPrivate::testing::WaitAllIdle();
+        for (const BPrivate::testing::WindowInfo& info : BPrivate::testing::Windows()) {
+          if (!info.hidden && info.look == B_NO_BORDER_WINDOW_LOOK)
+            found = info.window;
+        }
+        return found != nullptr;
+      },
+      3000);
+  return found;
+}
+
 // Local date and time as a time value, seconds 0, daylight saving decided by the library.
 inline time_t LocalTime(int year, int month, int day, int hour, int minute)
 {

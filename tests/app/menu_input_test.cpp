@@ -5,27 +5,6 @@
 
 #include "AppTestKit.h"
 
-namespace {
-
-// The popup window of an open menu (a borderless window that is shown); null when none is open.
-BWindow* OpenMenuWindow()
-{
-  BWindow* found = nullptr;
-  WaitFor(
-      [&found] {
-        BPrivate::testing::WaitAllIdle();
-        for (const BPrivate::testing::WindowInfo& info : BPrivate::testing::Windows()) {
-          if (!info.hidden && info.look == B_NO_BORDER_WINDOW_LOOK)
-            found = info.window;
-        }
-        return found != nullptr;
-      },
-      3000);
-  return found;
-}
-
-}  // namespace
-
 TEST_F(CalvoriaTest, ClicksOnTheMenuFieldAndOnAnItemChooseIt)
 {
   Start();
@@ -81,14 +60,17 @@ TEST_F(CalvoriaTest, PageUpAndPageDownInAFieldSwitchTheExpandedView)
   EXPECT_EQ(Month("tMon"), nullptr);
 }
 
-TEST_F(CalvoriaTest, EnterAndEscapeInAFieldNeitherAnswerNorCancel)
+TEST_F(CalvoriaTest, EnterAndEscapeInAFieldWithoutARequestNeitherAnswerNorReset)
 {
   Start();
-  Requester* client = NewRequester();
-  Ask(client, DateRequest(2024, 2, 29, 13, 5));
+  ClickField("day");
+  BPrivate::testing::TypeKey(fWindow, B_UP_ARROW);
+  Sync();
+  ShownDate edited = Shown();
   BPrivate::testing::TypeKey(fWindow, B_ENTER);
   BPrivate::testing::TypeKey(fWindow, B_ESCAPE);
   Sync();
-  EXPECT_EQ(client->Count(), 0u);
-  EXPECT_TRUE(ButtonEnabled("done")) << "the request still waits";
+  EXPECT_EQ(Shown().day, edited.day) << "the panel was reset";
+  EXPECT_FALSE(ButtonEnabled("done"));
+  EXPECT_TRUE(ButtonEnabled("bcast"));
 }

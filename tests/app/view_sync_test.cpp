@@ -334,3 +334,153 @@ TEST_F(ExpandedCalvoria, RequestWhileTheClockIsShownReturnsToTheMonth)
   EXPECT_FALSE(Hidden("tMon"));
   EXPECT_EQ(MonthShown("tMon"), std::make_pair(6, 2023));
 }
+
+// Started without a request, expanded with three months.
+class ThreeMonthCalvoria : public CalvoriaTest {
+ protected:
+  void StartThreeMonths()
+  {
+    StoreSettings([](Prefs* prefs) {
+      prefs->show_expand = true;
+      prefs->triple_preview = true;
+      prefs->m_win_rect = BRect(130, 130, 650, 370);
+    });
+    Start();
+  }
+};
+
+// Whatever the user did in the window before, a request brings all three months to the
+// requested one: the month before, the requested month with its day selected, the month after.
+struct RequestMonthsCase {
+  const char* name;
+  const char* touch;  // what came before: "", "dayField", "pickedDay", "year", "answeredRequest"
+  int year, month, day;
+  bool onlyTime;
+  std::pair<int32, int32> previous, requested, next;  // month, year
+};
+
+class RequestMonths : public ThreeMonthCalvoria, public ::testing::WithParamInterface<RequestMonthsCase> {};
+
+TEST_P(RequestMonths, FollowThePresetWhateverCameBefore)
+{
+  const RequestMonthsCase& c = GetParam();
+  StartThreeMonths();
+  ShownDate before = Shown();
+  std::string touch = c.touch;
+  if (touch == "dayField") {
+    ClickField("day");
+  } else if (touch == "pickedDay") {
+    ToApp(PickedDay(before.day == 10 ? 11 : 10, before.month, before.year));
+  } else if (touch == "year") {
+    ClickField("year");
+    const char up[] = {char(B_UP_ARROW), 0};
+    KeyOn(fWindow, up);
+    Sync();
+    ASSERT_EQ(Shown().year, before.year + 1);
+  } else if (touch == "answeredRequest") {
+    Ask(NewRequester(), DateRequest(2030, 8, 8));
+    Press("done");
+    ClickField("day");
+  }
+  BMessage request = DateRequest(c.year, c.month, c.day, 10, 15);
+  if (c.onlyTime)
+    request.AddBool("_onlyTime", true);
+  Ask(NewRequester(), request);
+
+  ShownDate shown = Shown();
+  EXPECT_EQ(std::make_tuple(shown.year, shown.month, shown.day), std::make_tuple(c.year, c.month, c.day));
+  EXPECT_EQ(MonthShown("pMon"), c.previous);
+  EXPECT_EQ(MonthShown("tMon"), c.requested);
+  EXPECT_EQ(DayShown("tMon"), c.day);
+  EXPECT_EQ(MonthShown("nMon"), c.next);
+  MonView* middle = Month("tMon");
+  WindowLock lock(fWindow);
+  DayView* selected = CellOf(middle, c.day);
+  ASSERT_NE(selected, nullptr);
+  EXPECT_TRUE(selected->IsSelected());
+  EXPECT_EQ(selected->Month(), c.month);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RequestMonths,
+    ::testing::Values(
+        RequestMonthsCase{
+            "FirstThingAfterTheStart", "", 2024, 12, 5, false, {11, 2024}, {12, 2024}, {1, 2025}},
+        RequestMonthsCase{"AfterAnAnsweredRequest",
+                          "answeredRequest",
+                          2024,
+                          12,
+                          5,
+                          false,
+                          {11, 2024},
+                          {12, 2024},
+                          {1, 2025}},
+        RequestMonthsCase{
+            "AfterADayFieldClick", "dayField", 2024, 12, 5, false, {11, 2024}, {12, 2024}, {1, 2025}},
+        RequestMonthsCase{
+            "AfterAPickedDay", "pickedDay", 2024, 12, 5, false, {11, 2024}, {12, 2024}, {1, 2025}},
+        RequestMonthsCase{"AfterASteppedYear", "year", 1996, 5, 11, false, {4, 1996}, {5, 1996}, {6, 1996}},
+        RequestMonthsCase{"NovemberIsFollowedByDecember",
+                          "dayField",
+                          2024,
+                          11,
+                          20,
+                          false,
+                          {10, 2024},
+                          {11, 2024},
+                          {12, 2024}},
+        RequestMonthsCase{
+            "JanuaryFollowsDecember", "dayField", 2025, 1, 10, false, {12, 2024}, {1, 2025}, {2, 2025}},
+        RequestMonthsCase{"TimeOnlyWithTheClockInTheMiddle",
+                          "dayField",
+                          2023,
+                          2,
+                          14,
+                          true,
+                          {1, 2023},
+                          {2, 2023},
+                          {3, 2023}}),
+    [](const ::testing::TestParamInfo<RequestMonthsCase>& info) { return std::string(info.param.name); });
+
+// The first secondary click on a marked day shows its memo, also when the click's focus request
+// makes the window rebuild every cell (after the start, and after a time field had the focus).
+class FirstMemoClick : public ThreeMonthCalvoria, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FirstMemoClick, ShowsTheMemo)
+{
+  time_t now = time(nullptr);
+  struct tm today;
+  localtime_r(&now, &today);
+  int32 month = today.tm_mon + 2 > 12 ? 1 : today.tm_mon + 2;
+  int32 year = today.tm_year + 1900 + (month == 1 ? 1 : 0);
+  char line[80];
+  snprintf(line, sizeof(line), "[HD][%04d/%02d/14][Dentist at nine][user]\n", int(year), int(month));
+  WriteMarkDays(line);
+  StartThreeMonths();
+  if (std::string(GetParam()) == "AfterTheHourField")
+    ClickField("hour");
+
+  MonView* next = Month("nMon");
+  BPoint where;
+  {
+    WindowLock lock(fWindow);
+    DayView* marked = CellOf(next, 14);
+    ASSERT_NE(marked, nullptr);
+    ASSERT_NE(marked->MarkType(), MDT_UNSET);
+    where = InWindow(marked, BPoint(8, 8));
+  }
+  // No wait for the window: the memo's alert holds it until it is answered.
+  BPrivate::testing::Click(fWindow, where, B_SECONDARY_MOUSE_BUTTON);
+  ASSERT_TRUE(WaitFor([] { return !BPrivate::testing::OpenAlerts().empty(); }));
+  auto alerts = BPrivate::testing::OpenAlerts();
+  char expected[64];
+  snprintf(expected, sizeof(expected), "%04d/%02d/14\nDentist at nine\n", int(year), int(month));
+  EXPECT_EQ(alerts[0].text, expected);
+  EXPECT_TRUE(BPrivate::testing::PressAlertButton(0, 0));
+  ASSERT_TRUE(WaitFor([] { return BPrivate::testing::OpenAlerts().empty(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FirstMemoClick, ::testing::Values("AfterTheStart", "AfterTheHourField"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });

@@ -58,6 +58,15 @@ class MonthClicks : public ::testing::Test {
     }
     return BPoint(-1, -1);
   }
+  // Everything the window's clicks sent the application so far has reached it: the clicks are
+  // handled (ClickAt waits for the window), and a marker sent after them came through.
+  void SyncApp()
+  {
+    int32 before = RecordingApp::Get().fLog.Count('SYNC');
+    BMessage marker('SYNC');
+    be_app_messenger.SendMessage(&marker);
+    ASSERT_TRUE(WaitFor([before] { return RecordingApp::Get().fLog.Count('SYNC') > before; }));
+  }
   int32 FieldAsked() const { return fWindow->fLog.Last('TDSV').GetInt32("_lfdnr", -1); }
   bool Exported() const
   {
@@ -103,7 +112,7 @@ TEST_F(MonthClicks, BothButtonsTogetherPickNothingAndExportNothing)
   EXPECT_EQ(FieldAsked(), 3);
   ClickAt(fView, BPoint(3, 150), B_PRIMARY_MOUSE_BUTTON | B_SECONDARY_MOUSE_BUTTON);
   EXPECT_EQ(FieldAsked(), 1);
-  snooze(50000);
+  SyncApp();
   EXPECT_EQ(RecordingApp::Get().fLog.Count('NDAY'), 0);
   EXPECT_FALSE(Exported());
   EXPECT_TRUE(BPrivate::testing::OpenAlerts().empty());
@@ -142,7 +151,8 @@ TEST_F(MonthClicks, SecondaryClickOnAMarkedDayShowsItsMemo)
 TEST_F(MonthClicks, SecondaryClickOnAPlainDayShowsNoAlert)
 {
   ClickAt(fView, CenterOf(21), B_SECONDARY_MOUSE_BUTTON);
-  snooze(100000);
+  // A memo's alert would have opened during the click; the pick would be at the application.
+  SyncApp();
   EXPECT_TRUE(BPrivate::testing::OpenAlerts().empty());
   EXPECT_EQ(RecordingApp::Get().fLog.Count('NDAY'), 0);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ControlMessages.h"
 #include "FieldRules.h"
 #include "TwelveHour.h"
@@ -7,10 +9,12 @@
 namespace {
 
 struct KeyCase {
+  const char* name;
   uint8 byte;
   int32 fieldNo;
   KeyCommand command;
   int32 argument;
+  int32 direction;  // of a focus move: 1 forwards, -1 backwards, 0 a named field or no move
 };
 
 class FieldKeyTable : public ::testing::TestWithParam<KeyCase> {};
@@ -19,29 +23,36 @@ TEST_P(FieldKeyTable, KeyGivesCommand)
 {
   const KeyCase& c = GetParam();
   KeyAction action = KeyActionFor(c.byte, c.fieldNo);
-  EXPECT_EQ(action.command, c.command) << "byte " << int(c.byte) << " field " << c.fieldNo;
-  EXPECT_EQ(action.argument, c.argument) << "byte " << int(c.byte) << " field " << c.fieldNo;
+  EXPECT_EQ(action.command, c.command);
+  EXPECT_EQ(action.argument, c.argument);
+  if (c.command == KeyCommand::kFocus) {
+    EXPECT_EQ(action.direction, c.direction);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, FieldKeyTable,
-    ::testing::Values(KeyCase{1, 2, KeyCommand::kFocus, 4},  // Home always asks for the hour
-                      KeyCase{1, 6, KeyCommand::kFocus, 4}, KeyCase{9, 3, KeyCommand::kFocus, 4},  // Tab
-                      KeyCase{9, 6, KeyCommand::kFocus, 1},   // Tab turns 7 into 1
-                      KeyCase{29, 6, KeyCommand::kFocus, 1},  // right arrow likewise
-                      KeyCase{29, 1, KeyCommand::kFocus, 2},
-                      KeyCase{28, 1, KeyCommand::kFocus, 6},  // left arrow turns 0 into 6
-                      KeyCase{28, 5, KeyCommand::kFocus, 4}, KeyCase{10, 3, KeyCommand::kQuit, 1},  // Enter
-                      KeyCase{27, 3, KeyCommand::kQuit, 0},                                         // Escape
-                      KeyCase{11, 1, KeyCommand::kMenu, 1},                                         // Page Up
-                      KeyCase{12, 1, KeyCommand::kMenu, 1},  // Page Down
-                      KeyCase{30, 5, KeyCommand::kStep, 1},  // up arrow
-                      KeyCase{'+', 5, KeyCommand::kStep, 1},
-                      KeyCase{31, 5, KeyCommand::kStep, -1},  // down arrow
-                      KeyCase{'-', 5, KeyCommand::kStep, -1},
-                      KeyCase{'a', 2, KeyCommand::kStep, 0},  // keys without a row only re-report
-                      KeyCase{'7', 3, KeyCommand::kStep, 0},
-                      KeyCase{8, 3, KeyCommand::kStep, 0}));  // backspace
+    ::testing::Values(KeyCase{"HomeFromMonthAsksForTheHour", 1, 2, KeyCommand::kFocus, 4, 0},
+                      KeyCase{"HomeFromAmPmAsksForTheHour", 1, 6, KeyCommand::kFocus, 4, 0},
+                      KeyCase{"TabFromDay", 9, 3, KeyCommand::kFocus, 4, 1},
+                      KeyCase{"TabFromAmPmTurnsSevenIntoOne", 9, 6, KeyCommand::kFocus, 1, 1},
+                      KeyCase{"RightFromAmPmTurnsSevenIntoOne", 29, 6, KeyCommand::kFocus, 1, 1},
+                      KeyCase{"RightFromYear", 29, 1, KeyCommand::kFocus, 2, 1},
+                      KeyCase{"LeftFromYearTurnsZeroIntoSix", 28, 1, KeyCommand::kFocus, 6, -1},
+                      KeyCase{"LeftFromMinute", 28, 5, KeyCommand::kFocus, 4, -1},
+                      KeyCase{"EnterQuitsWithOne", 10, 3, KeyCommand::kQuit, 1, 0},
+                      KeyCase{"EscapeQuitsWithZero", 27, 3, KeyCommand::kQuit, 0, 0},
+                      KeyCase{"PageUpIsTheMenu", 11, 1, KeyCommand::kMenu, 1, 0},
+                      KeyCase{"PageDownIsTheMenu", 12, 1, KeyCommand::kMenu, 1, 0},
+                      KeyCase{"UpArrowSteps", 30, 5, KeyCommand::kStep, 1, 0},
+                      KeyCase{"PlusSteps", '+', 5, KeyCommand::kStep, 1, 0},
+                      KeyCase{"DownArrowStepsBack", 31, 5, KeyCommand::kStep, -1, 0},
+                      KeyCase{"MinusStepsBack", '-', 5, KeyCommand::kStep, -1, 0},
+                      // keys without a row only re-report
+                      KeyCase{"LetterOnlyReReports", 'a', 2, KeyCommand::kStep, 0, 0},
+                      KeyCase{"DigitOnlyReReports", '7', 3, KeyCommand::kStep, 0, 0},
+                      KeyCase{"BackspaceOnlyReReports", 8, 3, KeyCommand::kStep, 0, 0}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 struct WrapCase {
   int32 value, min, max, expected;

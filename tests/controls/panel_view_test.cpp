@@ -82,6 +82,7 @@ const char kTab[] = {char(B_TAB), 0};
 const char kLeft[] = {char(B_LEFT_ARROW), 0};
 const char kEnter[] = {char(B_ENTER), 0};
 const char kPageUp[] = {char(B_PAGE_UP), 0};
+const char kEscape[] = {char(B_ESCAPE), 0};
 
 TEST_F(PanelTest, DefaultLayoutSitsAtTheListedPositions)
 {
@@ -229,6 +230,7 @@ struct DayRangeCase {
   const char* text;
   int32 focus;  // the field stepped
   const char* key;
+  int32 firstMax;    // the day range from the start: the preset's month
   int32 day;         // the day afterwards
   bool dayReported;  // whether the day dropped and so reported
 };
@@ -241,7 +243,7 @@ TEST_P(PanelDayRange, DayFollowsMonthAndYear)
   TDView* panel = MakePanel(c.text);
   {
     WindowLock lock(fWindow);
-    EXPECT_EQ(panel->fDay->fMax, 31);  // whatever the month, until the first change
+    EXPECT_EQ(panel->fDay->fMax, c.firstMax);
     panel->SetFocusOn(nullptr, c.focus);
     fWindow->fLog.Clear();
   }
@@ -257,15 +259,43 @@ TEST_P(PanelDayRange, DayFollowsMonthAndYear)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PanelDayRange,
-    ::testing::Values(DayRangeCase{"JanuaryToFebruary2023", "2023/01/31 08:00", kFieldMonth, kUp, 28, true},
-                      DayRangeCase{"JanuaryToFebruary2024", "2024/01/31 08:00", kFieldMonth, kUp, 29, true},
-                      DayRangeCase{"LeapYearBackToCommon", "2024/02/29 08:00", kFieldYear, kDown, 28, true},
-                      DayRangeCase{"CommonToLeapYearKeeps", "2023/02/28 08:00", kFieldYear, kUp, 28, false},
-                      DayRangeCase{"ThirtyStaysInApril", "2024/03/30 08:00", kFieldMonth, kUp, 30, false},
-                      DayRangeCase{"ThirtyFirstDropsInApril", "2024/03/31 08:00", kFieldMonth, kUp, 30, true},
-                      DayRangeCase{"DecemberWrapsToJanuary", "2024/12/31 08:00", kFieldMonth, kUp, 31, false},
-                      DayRangeCase{"Year1900IsCommon", "1900/01/29 08:00", kFieldMonth, kUp, 28, true}),
+    ::testing::Values(
+        DayRangeCase{"JanuaryToFebruary2023", "2023/01/31 08:00", kFieldMonth, kUp, 31, 28, true},
+        DayRangeCase{"JanuaryToFebruary2024", "2024/01/31 08:00", kFieldMonth, kUp, 31, 29, true},
+        DayRangeCase{"LeapYearBackToCommon", "2024/02/29 08:00", kFieldYear, kDown, 29, 28, true},
+        DayRangeCase{"CommonToLeapYearKeeps", "2023/02/28 08:00", kFieldYear, kUp, 28, 28, false},
+        DayRangeCase{"ThirtyStaysInApril", "2024/03/30 08:00", kFieldMonth, kUp, 31, 30, false},
+        DayRangeCase{"ThirtyFirstDropsInApril", "2024/03/31 08:00", kFieldMonth, kUp, 31, 30, true},
+        DayRangeCase{"DecemberWrapsToJanuary", "2024/12/31 08:00", kFieldMonth, kUp, 31, 31, false},
+        DayRangeCase{"Year1900IsCommon", "1900/01/29 08:00", kFieldMonth, kUp, 31, 28, true}),
     [](const ::testing::TestParamInfo<DayRangeCase>& info) { return std::string(info.param.name); });
+
+// The range holds from the preset on: a day below 1 wraps to the month's last day, never to 31.
+TEST_F(PanelTest, DayRangeFollowsThePresetMonthFromTheStart)
+{
+  struct Case {
+    const char* text;
+    int32 days;
+  } cases[] = {{"2023/02/01 08:00", 28},
+               {"2024/02/01 08:00", 29},
+               {"2024/04/01 08:00", 30},
+               {"1900/02/01 08:00", 28},
+               {"2024/12/01 08:00", 31}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TDView* panel = MakePanel(c.text);
+    {
+      WindowLock lock(fWindow);
+      EXPECT_EQ(panel->fDay->fMax, c.days);
+      panel->SetFocusOn(nullptr, kFieldDay);
+    }
+    Key(kDown);
+    WindowLock lock(fWindow);
+    EXPECT_EQ(panel->fDay->fValue, c.days);
+    panel->RemoveSelf();
+    delete panel;
+  }
+}
 
 TEST_F(PanelTest, DayRangeKeepsTheDayStepWithinTheMonth)
 {
@@ -400,23 +430,70 @@ TEST_F(PanelTest, FocusMovesByClickAndKeysAndIsReported)
     EXPECT_EQ(report.GetInt32("_foctyp", -1), 2);
     EXPECT_EQ(panel->fMinute->fValue, 30);  // the first click only focuses
   }
-  Key(kTab);  // to the hidden AM/PM field
-  {
-    WindowLock lock(fWindow);
-    EXPECT_TRUE(panel->fAmPm->fHasFocus);
-    EXPECT_EQ(fWindow->fLog.Last(kMsgFocusReport).GetInt32("_focus", -1), kFieldAmPm);
-  }
-  Key(kTab);
+  Key(kTab);  // past the hidden AM/PM field
   {
     WindowLock lock(fWindow);
     EXPECT_TRUE(panel->fYear->fHasFocus);
+    EXPECT_FALSE(panel->fAmPm->fHasFocus);
+    EXPECT_EQ(fWindow->fLog.Last(kMsgFocusReport).GetInt32("_focus", -1), kFieldYear);
     EXPECT_EQ(fWindow->fLog.Last(kMsgFocusReport).GetInt32("_foctyp", -1), 1);
   }
   Key(kLeft);
   WindowLock lock(fWindow);
-  EXPECT_TRUE(panel->fAmPm->fHasFocus);
+  EXPECT_TRUE(panel->fMinute->fHasFocus);
   EXPECT_FALSE(panel->fYear->fHasFocus);
 }
+
+// Tab, Right and Left go to the next shown field in their direction; the shown ones keep
+// their order.
+struct FocusMoveCase {
+  const char* name;
+  bool withTime, onlyTime, amPm;
+  int32 from;
+  const char* key;
+  int32 to;
+};
+
+class PanelFocusMove : public PanelTest, public ::testing::WithParamInterface<FocusMoveCase> {};
+
+const char kRight[] = {char(B_RIGHT_ARROW), 0};
+
+TEST_P(PanelFocusMove, PassesOverHiddenFields)
+{
+  const FocusMoveCase& c = GetParam();
+  TDView* panel = MakePanel("2024/03/05 10:30", 0, c.withTime, c.onlyTime);
+  {
+    WindowLock lock(fWindow);
+    panel->SetAmTimeMode(c.amPm);
+    panel->SetFocusOn(nullptr, c.from);
+  }
+  Key(c.key);
+  WindowLock lock(fWindow);
+  EXPECT_EQ(fWindow->fLog.Last(kMsgFocusReport).GetInt32("_focus", -1), c.to);
+  for (TDStringView* field :
+       {panel->fYear, panel->fMonth, panel->fDay, panel->fHour, panel->fMinute, panel->fAmPm}) {
+    EXPECT_EQ(field->fHasFocus, field->fFieldNo == c.to) << field->Name();
+    if (field->fHasFocus) {
+      EXPECT_FALSE(field->IsHidden()) << field->Name();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PanelFocusMove,
+    ::testing::Values(
+        FocusMoveCase{"TabFromMinuteIn24Hours", true, false, false, kFieldMinute, kTab, kFieldYear},
+        FocusMoveCase{"RightFromMinuteIn24Hours", true, false, false, kFieldMinute, kRight, kFieldYear},
+        FocusMoveCase{"LeftFromYearIn24Hours", true, false, false, kFieldYear, kLeft, kFieldMinute},
+        FocusMoveCase{"TabFromDayToHour", true, false, false, kFieldDay, kTab, kFieldHour},
+        FocusMoveCase{"LeftFromHourToDay", true, false, false, kFieldHour, kLeft, kFieldDay},
+        FocusMoveCase{"TabFromMinuteInAmPm", true, false, true, kFieldMinute, kTab, kFieldAmPm},
+        FocusMoveCase{"LeftFromYearInAmPm", true, false, true, kFieldYear, kLeft, kFieldAmPm},
+        FocusMoveCase{"TabFromMinuteTimeOnly", true, true, false, kFieldMinute, kTab, kFieldHour},
+        FocusMoveCase{"LeftFromHourTimeOnly", true, true, false, kFieldHour, kLeft, kFieldMinute},
+        FocusMoveCase{"TabFromDayDateOnly", false, false, false, kFieldDay, kTab, kFieldYear},
+        FocusMoveCase{"LeftFromYearDateOnly", false, false, false, kFieldYear, kLeft, kFieldDay}),
+    [](const ::testing::TestParamInfo<FocusMoveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PanelTest, FocusOnNoFieldUnfocusesAll)
 {
@@ -517,6 +594,38 @@ TEST_F(PanelTest, EnterInAFieldIsIgnoredAndPageUpReachesTheWindow)
   ASSERT_EQ(fWindow->fLog.Count(kMsgMenu), 1);
   EXPECT_EQ(fWindow->fLog.Last(kMsgMenu).GetInt32("m_id", 0), 1);
   EXPECT_NE(out.find("TDView MR  'MENU'\n"), std::string::npos) << out;
+}
+
+// While a request waits, Enter and Escape in a field are a click on "OK" and on "Cancel": the
+// window gets the buttons' own messages. Once it no longer waits, the keys are ignored again.
+TEST_F(PanelTest, EnterAndEscapeAnswerThroughTheButtonsWhileARequestWaits)
+{
+  TDView* panel = MakePanel("2024/03/05 10:30");
+  {
+    WindowLock lock(fWindow);
+    panel->HasTarget(true);
+  }
+  Key(kEnter);
+  ASSERT_EQ(fWindow->fLog.Count(kMsgQuitMode), 1);
+  BMessage answer = fWindow->fLog.Last(kMsgQuitMode);
+  EXPECT_EQ(answer.GetInt32("_QuitMod", 9), 1);
+  void* source = nullptr;
+  EXPECT_EQ(answer.FindPointer("source", &source), B_OK);
+  EXPECT_EQ(source, panel->fDoneButton) << "Enter is the \"done\" button's invocation";
+  Key(kEscape);
+  ASSERT_EQ(fWindow->fLog.Count(kMsgQuitMode), 2);
+  answer = fWindow->fLog.Last(kMsgQuitMode);
+  EXPECT_EQ(answer.GetInt32("_QuitMod", 9), 0);
+  EXPECT_EQ(answer.FindPointer("source", &source), B_OK);
+  EXPECT_EQ(source, panel->fCancelButton);
+  {
+    WindowLock lock(fWindow);
+    panel->HasTarget(false);
+    fWindow->fLog.Clear();
+  }
+  Key(kEnter);
+  Key(kEscape);
+  EXPECT_EQ(fWindow->fLog.Count(kMsgQuitMode), 0);
 }
 
 TEST_F(PanelTest, ValueReportsReachTheWindow)

@@ -1,6 +1,7 @@
 #include <Bitmap.h>
 #include <TranslatorFormats.h>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,24 @@ bool PngSize(const std::string& path, uint32_t* width, uint32_t* height)
   *width = uint32_t(head[16]) << 24 | head[17] << 16 | head[18] << 8 | head[19];
   *height = uint32_t(head[20]) << 24 | head[21] << 16 | head[22] << 8 | head[23];
   return true;
+}
+
+// The pixels of a PNG file as RGBA, row by row; empty when it cannot be read.
+std::vector<uint8_t> PngPixels(const std::string& path, uint32_t* width, uint32_t* height)
+{
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str()))
+    return {};
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return {};
+  }
+  *width = image.width;
+  *height = image.height;
+  return pixels;
 }
 
 // A private home with a mark-day file, the layout setting, and a stand-in for xdg-open that
@@ -203,6 +222,24 @@ TEST_F(Export, CompactYearPageListsOnlyMarkedDays)
   EXPECT_EQ(dayLines, 2u);
 }
 
+// Today's number is red and bold on the screen; the picture shows today like any other day.
+TEST_F(Export, PictureShowsNoTodayMark)
+{
+  STMarkups::getSTMarkups()->SetTodayKey(20100512);
+  Run(2010, 5, kMonthPage);
+  uint32_t width = 0, height = 0;
+  std::vector<uint8_t> pixels = PngPixels(Folder() + "/Almer201005.png", &width, &height);
+  ASSERT_FALSE(pixels.empty());
+  int32_t red = 0, dark = 0;
+  for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+    uint8_t r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+    red += r > 200 && g < 120 && b < 120 ? 1 : 0;
+    dark += r < 80 && g < 80 && b < 80 ? 1 : 0;
+  }
+  EXPECT_GT(dark, 500) << "the day numbers are drawn";
+  EXPECT_EQ(red, 0) << "red pixels of a today mark";
+}
+
 TEST_F(Export, OtherLayoutWritesPicturesButNoPage)
 {
   Run(2010, 5, 4);
@@ -211,8 +248,24 @@ TEST_F(Export, OtherLayoutWritesPicturesButNoPage)
   EXPECT_FALSE(Exists(Folder() + "/MON201005.htm"));
   EXPECT_FALSE(Exists(Folder() + "/YCAL2010.htm"));
   EXPECT_FALSE(Exists(Folder() + "/CAL2010.htm"));
-  usleep(100000);
-  EXPECT_FALSE(Exists(fOpened));
+}
+
+// Without any xdg-open on the path a start of the file manager fails at once with a line on
+// standard error, so that "nothing was opened" needs no waiting.
+TEST_F(Export, OnlyALayoutWithAPageOpensTheFileManager)
+{
+  std::string stand_in = fHome.Path() + "/bin/xdg-open";
+  ASSERT_EQ(unlink(stand_in.c_str()), 0);
+  setenv("PATH", (fHome.Path() + "/bin").c_str(), 1);
+  const std::string failedStart = "cannot start xdg-open";
+  testing::internal::CaptureStderr();
+  Run(2010, 5, 4);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find(failedStart), std::string::npos) << err;
+  testing::internal::CaptureStderr();
+  Run(2010, 5, kMonthPage);
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find(failedStart), std::string::npos) << err;
 }
 
 TEST_F(Export, UnwritableFolderFallsBackToTheRuntimeFolder)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "AttrDump.h"
 #include "KZLangMenu.h"
 #include "LanguageNames.h"
+#include "LocaleGuard.h"
 #include "LocaleSetting.h"
 #include "LocaleTestSupport.h"
 
@@ -134,6 +136,65 @@ TEST_F(LanguageMenu, TheLastLanguageIsMarkedAndBecomesTheSelectedFile)
   EXPECT_EQ(menu->MarkedItem(), germanIndex);
   EXPECT_STREQ(menu->SelectedFile(), german.c_str());
   EXPECT_NE(fTrace.find("  = last selected !\n"), std::string::npos) << fTrace;
+}
+
+// A first start (no language stored) takes the dictionary of the environment's language, as a
+// choice in the menu would mark it; a stored choice, "-default" included, always wins.
+struct FirstStartCase {
+  const char* name;
+  const char* language;  // LANGUAGE
+  const char* lang;
+  const char* stored;  // the shared last language before the start, null for none
+  const char* marked;  // the marked item's label
+};
+
+class FirstStart : public LanguageMenu, public ::testing::WithParamInterface<FirstStartCase> {};
+
+TEST_P(FirstStart, MarksTheEnvironmentsLanguageUnlessOneWasChosen)
+{
+  const FirstStartCase& c = GetParam();
+  std::map<std::string, std::string> paths = {{"Deutsch", Put("Calvoria.deDE")},
+                                              {"Fran\xc3\xa7"
+                                               "ais",
+                                               Put("Calvoria.frFR")},
+                                              {"-default", ""}};
+  if (c.stored != nullptr)
+    AskStrSetting("AskAlmer", c.stored, true);
+  LocaleGuard locale(c.language, nullptr, nullptr, c.lang);
+  KZLangMenu* menu = Build();
+  ASSERT_EQ(Marked().size(), 1u);
+  EXPECT_STREQ(menu->ItemAt(Marked()[0])->Label(), c.marked);
+  EXPECT_EQ(menu->MarkedItem(), Marked()[0]);
+  EXPECT_EQ(menu->SelectedFile(), paths[c.marked]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environment, FirstStart,
+    ::testing::Values(
+        FirstStartCase{"german_locale", nullptr, "de_DE.UTF-8", nullptr, "Deutsch"},
+        FirstStartCase{"austrian_locale_takes_german", nullptr, "de_AT.UTF-8", nullptr, "Deutsch"},
+        FirstStartCase{"language_list_first", "fr:de", "de_DE.UTF-8", nullptr,
+                       "Fran\xc3\xa7"
+                       "ais"},
+        FirstStartCase{"no_dictionary_for_the_language", nullptr, "ja_JP.UTF-8", nullptr, "-default"},
+        FirstStartCase{"c_locale", nullptr, "C.UTF-8", nullptr, "-default"},
+        FirstStartCase{"default_was_chosen", nullptr, "de_DE.UTF-8", "_non", "-default"},
+        FirstStartCase{"another_language_was_chosen", nullptr, "de_DE.UTF-8", "frFR",
+                       "Fran\xc3\xa7"
+                       "ais"}),
+    [](const ::testing::TestParamInfo<FirstStartCase>& info) { return std::string(info.param.name); });
+
+// Loading what the first start selected stores it for both programs, as a choice does.
+TEST_F(LanguageMenu, TheFirstStartsLanguageIsStoredWhenLoaded)
+{
+  std::string german = Put("Calvoria.deDE");
+  LocaleGuard locale("de_DE.UTF-8");
+  KZLangMenu* menu = Build();
+  ASSERT_STREQ(menu->SelectedFile(), german.c_str());
+  fDictionary->MirrorList(eLabel);
+  menu->LoadLangFile(menu->SelectedFile());
+  EXPECT_STREQ(getLabel(2), "Abbrechen");
+  EXPECT_STREQ(AskStrSetting("AskAlmer", "none", false), "deDE");
 }
 
 TEST_F(LanguageMenu, NoUsableDictionaryGivesAnEmptyMenu)

@@ -3,11 +3,15 @@
 #include <InterfaceDefs.h>
 #include <OS.h>
 #include <SDL.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -59,6 +63,17 @@ struct ScreenWindow {
 bool is_popup(const WindowSpec& spec)
 {
   return spec.look == B_NO_BORDER_WINDOW_LOOK && spec.feel == B_FLOATING_ALL_WINDOW_FEEL;
+}
+
+// Only the screens the environment names: SDL would otherwise fall back to its offscreen driver
+// and the program would run where nobody sees it. SDL_VIDEODRIVER, when given, still decides.
+const char* screen_drivers()
+{
+  bool x11 = getenv("DISPLAY") != nullptr && getenv("DISPLAY")[0] != '\0';
+  bool wayland = getenv("WAYLAND_DISPLAY") != nullptr && getenv("WAYLAND_DISPLAY")[0] != '\0';
+  if (x11 == wayland)
+    return "x11,wayland";
+  return x11 ? "x11" : "wayland";
 }
 
 Uint32 window_flags(const WindowSpec& spec, int* border)
@@ -192,7 +207,7 @@ class SDLDisplayBackend : public Backend {
   // Display thread only.
   std::map<int32, ScreenWindow> fWindows;
   std::map<Uint32, int32> fIDs;
-  SDL_Scancode fTextScancode = SDL_SCANCODE_UNKNOWN;
+  KeyTextPairing fKeyText;
   std::vector<int32> fLostFocus;  // deactivations of this batch of events, not yet posted
   int32 fFocusOwner = -1;         // the last ordinary window that had the keyboard
   // Device pixels per unit of window coordinates, fixed at the start.
@@ -234,6 +249,7 @@ void SDLDisplayBackend::Run(std::promise<std::string>* started)
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, screen_drivers(), SDL_HINT_DEFAULT);
   filter_x11_errors_of_gone_windows();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     started->set_value(SDL_GetError());
@@ -953,20 +969,24 @@ void SDLDisplayBackend::HandleKey(int32 id, ScreenWindow& window, const SDL_Keyb
   }
   TranslatedKey key;
   if (!translate_key(event.keysym, &key)) {
-    fTextScancode = code;  // the text input that follows carries the character
+    fKeyText.KeyDown(code, std::string());  // the text input that follows carries the character
     SetModifiers(mods);
     return;
   }
+  fKeyText.KeyDown(code, key.bytes);
   window.pressed[code] = key.bytes;
   DeliverKey(id, InputEvent::kKeyDown, key.bytes, key.key, mods);
 }
 
 void SDLDisplayBackend::HandleText(int32 id, ScreenWindow& window, const SDL_TextInputEvent& event)
 {
+  SDL_Scancode code = SDL_SCANCODE_UNKNOWN;
+  if (!fKeyText.TakeText(event.text, &code))
+    return;
   uint32 mods = be_modifiers(uint16(SDL_GetModState()));
-  if (fTextScancode != SDL_SCANCODE_UNKNOWN)
-    window.pressed[fTextScancode] = event.text;
-  DeliverKey(id, InputEvent::kKeyDown, event.text, int32(fTextScancode), mods);
+  if (code != SDL_SCANCODE_UNKNOWN)
+    window.pressed[code] = event.text;
+  DeliverKey(id, InputEvent::kKeyDown, event.text, int32(code), mods);
 }
 
 void SDLDisplayBackend::DeliverKey(int32 id, InputEvent::Type type, const std::string& bytes, int32 key,
@@ -982,6 +1002,34 @@ void SDLDisplayBackend::DeliverKey(int32 id, InputEvent::Type type, const std::s
 
 }  // namespace
 
+namespace {
+
+// Whether a compositor answers on the socket WAYLAND_DISPLAY names (a path, or a name in
+// XDG_RUNTIME_DIR). An unreachable one is a display that cannot be opened, not a refusal.
+bool wayland_reachable(const char* name)
+{
+  std::string path = name;
+  if (path[0] != '/') {
+    const char* runtime = getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr || runtime[0] == '\0')
+      return false;
+    path = std::string(runtime) + "/" + path;
+  }
+  sockaddr_un address = {};
+  if (path.size() >= sizeof(address.sun_path))
+    return false;
+  address.sun_family = AF_UNIX;
+  memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0)
+    return false;
+  bool reached = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+  close(fd);
+  return reached;
+}
+
+}  // namespace
+
 std::string SDLBackend::Refusal()
 {
   const char* driver = getenv("SDL_VIDEODRIVER");
@@ -990,7 +1038,7 @@ std::string SDLBackend::Refusal()
   bool waylandChosen = driver != nullptr && driver[0] != '\0'
                            ? strcmp(driver, "wayland") == 0
                            : (x11 == nullptr || x11[0] == '\0') && wayland != nullptr && wayland[0] != '\0';
-  if (!waylandChosen)
+  if (!waylandChosen || wayland == nullptr || wayland[0] == '\0' || !wayland_reachable(wayland))
     return "";
   return "native Wayland is not supported yet (its menus and tool tips would end the connection): "
          "start with DISPLAY set to an X server, e.g. XWayland";

@@ -2,6 +2,9 @@
 
 #include <InterfaceDefs.h>
 
+#include <cctype>
+#include <cstring>
+
 namespace {
 
 struct KeyByte {
@@ -40,6 +43,24 @@ bool translate_key(const SDL_Keysym& keysym, TranslatedKey* out)
     return true;
   }
   return false;
+}
+
+void KeyTextPairing::KeyDown(SDL_Scancode code, const std::string& translatedBytes)
+{
+  fCode = code;
+  fTranslated = translatedBytes;
+}
+
+bool KeyTextPairing::TakeText(const char* text, SDL_Scancode* code)
+{
+  // A chord's key stands for its unshifted character; the text may come in either case.
+  bool repeatsPress = fTranslated.size() == 1 && text != nullptr && strlen(text) == 1 &&
+                      tolower(uchar(text[0])) == tolower(uchar(fTranslated[0]));
+  *code = fTranslated.empty() ? fCode : SDL_SCANCODE_UNKNOWN;
+  // One press brings at most one text; later text (an input method's) is text of no key.
+  fCode = SDL_SCANCODE_UNKNOWN;
+  fTranslated.clear();
+  return !repeatsPress;
 }
 
 bool is_modifier_key(SDL_Keycode sym)

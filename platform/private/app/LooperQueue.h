@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 class BMessage;
@@ -49,6 +50,10 @@ class ReplyPort {
   ~ReplyPort();
 
   int32 Token() const { return fToken; }
+  // Called once, in the answering thread, when the first answer is kept (at once, in the calling
+  // thread, when it is already there): the token space is locked then, so the hook may only
+  // hand the news on (queue work), never wait or delete the port.
+  void SetArrivedHook(std::function<void()> hook);
   // Keeps the first answer; returns a later one for the caller to delete (outside its locks).
   BMessage* Push(BMessage* message);
   // The answer (owned by the caller), or null when none came in time.
@@ -61,6 +66,7 @@ class ReplyPort {
   std::mutex fMutex;
   std::condition_variable fArrived;
   BMessage* fReply = nullptr;
+  std::function<void()> fArrivedHook;
   int32 fToken;
 };
 

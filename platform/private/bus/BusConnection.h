@@ -90,6 +90,10 @@ class BusConnection {
   status_t Broadcast(const void* data, size_t size);
   // Sends the reply message (flattened) or the error that ends a pending Request.
   status_t Answer(const std::shared_ptr<PendingAnswer>& pending, status_t status, const std::string& reply);
+  // The same later, on the bus thread, without waiting for it: answer() runs there and gives the
+  // status and the flattened reply. Only queues, so any thread may call it with its locks held.
+  void AnswerLater(const std::shared_ptr<PendingAnswer>& pending,
+                   std::function<status_t(std::string*)> answer);
   // Asks the program to come forward, as a second start of it does (up to timeout).
   status_t Activate(const char* busName, const std::vector<std::string>& argv,
                     bigtime_t timeout = B_INFINITE_TIMEOUT);

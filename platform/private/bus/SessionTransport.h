@@ -7,10 +7,12 @@
 
 #include <atomic>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 
+#include "app/LooperQueue.h"
 #include "app/RemoteTransport.h"
 #include "bus/BusConnection.h"
 
@@ -32,9 +34,6 @@ class SessionTransport : public BPrivate::RemoteTransport {
   status_t GetRunningApps(std::vector<BPrivate::running_app>* apps) override;
   status_t ActivateApp(team_id team) override;
 
-  // How long a script's Request waits for the program's answer.
-  static constexpr bigtime_t kScriptReplyTimeout = 60000000;
-
  private:
   std::shared_ptr<BusConnection> Connection() const;
   BusConnection::Hooks MakeHooks(const std::weak_ptr<BusConnection>& connection);
@@ -44,6 +43,8 @@ class SessionTransport : public BPrivate::RemoteTransport {
   status_t Receive(const Delivery& delivery);
   status_t ReceiveRequest(const Delivery& delivery, const std::shared_ptr<PendingAnswer>& pending,
                           const std::weak_ptr<BusConnection>& connection);
+  // On the bus thread: the answer that came for the request answered at that reply port.
+  status_t TakeAnswer(int32 token, std::string* flat);
   void HandOver(const std::vector<std::string>& argv);
   status_t CheckLocal(int32 looper, int32 handler) const;
   int32 LocalLooper(int32 looper) const;
@@ -60,6 +61,9 @@ class SessionTransport : public BPrivate::RemoteTransport {
   // Flattening reads the address from any thread: it points into fAddresses, which only grows.
   std::atomic<const char*> fAddress{""};
   std::deque<std::string> fAddresses;
+  // Requests from outside the layer waiting for their answer, by reply port token.
+  std::mutex fAnswersLock;
+  std::map<int32, std::shared_ptr<BPrivate::ReplyPort>> fAnswers;
 };
 
 }  // namespace bus

@@ -1,9 +1,10 @@
 #pragma once
 
 // Internal to the platform layer: the process's one display. It owns the backend chosen by
-// PLATFORM_DISPLAY ("headless" or "sdl"; by default SDL when DISPLAY or WAYLAND_DISPLAY is set
-// and SDL opens it, else headless with one line on standard error), hands every window its
-// native window and routes each backend event, turned into a message once, to its window.
+// PLATFORM_DISPLAY (display/DisplayChoice.h: "headless", or SDL on the screen that DISPLAY or
+// WAYLAND_DISPLAY names; a program without a screen it can open ends with one line on standard
+// error and status 1), hands every window its native window and routes each backend event,
+// turned into a message once, to its window.
 
 #include <Messenger.h>
 

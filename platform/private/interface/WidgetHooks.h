@@ -17,6 +17,10 @@ namespace BPrivate::widgets {
 // Returns true when the message was consumed and must not be routed further.
 bool FilterKeyDown(BWindow* window, BMessage* message);
 
+// An open menu takes every key the window hears (a window that is no menu itself): its presses
+// through FilterKeyDown, and the releases of those keys, which the window then drops.
+bool MenuTakesKeys(BWindow* window);
+
 // Before a mouse message (B_MOUSE_DOWN, B_MOUSE_UP, B_MOUSE_MOVED) is routed; `under` is the view
 // below the pointer, null when the pointer left the window. Returns true when consumed (the click
 // outside an open menu that only closes the menu).

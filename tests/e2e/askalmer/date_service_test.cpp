@@ -147,12 +147,38 @@ TEST_F(DateService, AServiceThatDoesNotStartIsReported)
   EXPECT_TRUE(Enabled(kAskAlmer, "askb"));
 }
 
-TEST_F(DateService, WithoutAHintTheRequestStillGoesOutAndNobodyAnswers)
+// Without a usable hint the request still goes out: AskAlmer hears its own broadcast, and by
+// then whatever the request started would have started.
+struct MissingHintCase {
+  const char* name;
+  bool registered;  // a hint is recorded, but its program file is gone
+};
+
+class DateServiceWithoutProgram : public DateService,
+                                  public ::testing::WithParamInterface<MissingHintCase> {};
+
+TEST_P(DateServiceWithoutProgram, TheRequestStillGoesOutAndNobodyAnswers)
 {
+  if (GetParam().registered) {
+    fHome.WriteFile("bin/calvoria-removed", "#!/bin/sh\nexit 0\n");
+    const std::string removed = fHome.Path() + "/bin/calvoria-removed";
+    RegisterCalvoria(removed);
+    ASSERT_EQ(unlink(removed.c_str()), 0);
+  }
   ASSERT_TRUE(StartAskAlmer());
   ASSERT_EQ(Invoke(kAskAlmer, "askb"), B_OK);
-  EXPECT_TRUE(WaitFor([&] { return AskAlmerOutput().find("App not found :( \n") != std::string::npos; }));
-  snooze(200000);
+  EXPECT_TRUE(
+      WaitFor([&] { return AskAlmerOutput().find("ask Win: ..selbst abgesetzt") != std::string::npos; }));
+  std::string output = AskAlmerOutput();
+  EXPECT_NE(output.find("App not found :( \n"), std::string::npos) << output;
+  EXPECT_EQ(output.find("App found :)"), std::string::npos) << output;
   EXPECT_FALSE(Enabled(kAskAlmer, "askb"));
   EXPECT_FALSE(be_roster->IsRunning(kCalvoria));
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, DateServiceWithoutProgram,
+                         ::testing::Values(MissingHintCase{"NoHint", false},
+                                           MissingHintCase{"HintToARemovedFile", true}),
+                         [](const ::testing::TestParamInfo<MissingHintCase>& info) {
+                           return std::string(info.param.name);
+                         });

@@ -4,9 +4,11 @@
 # day, a real click on the confirm button sends the answer, AskAlmer shows it; screenshots of
 # both windows are kept in the build tree.
 set -uo pipefail
-askalmer=${1:?usage: real_display_test.sh ASKALMER CALVORIA SHOTS}
-calvoria=${2:?usage: real_display_test.sh ASKALMER CALVORIA SHOTS}
-shots=${3:?usage: real_display_test.sh ASKALMER CALVORIA SHOTS}
+usage="usage: real_display_test.sh ASKALMER CALVORIA SHOTS DESK_CLIENT"
+askalmer=${1:?$usage}
+calvoria=${2:?$usage}
+shots=${3:?$usage}
+client=${4:?$usage}
 for tool in Xvfb xdotool import dbus-run-session; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -39,7 +41,7 @@ for _ in $(seq 1 200); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
 [ -s "$work/displayfd" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -1 "$work/displayfd")"
 
-export ASKALMER="$askalmer" WORK="$work" SHOTS="$shots"
+export ASKALMER="$askalmer" WORK="$work" SHOTS="$shots" CLIENT="$client"
 dbus-run-session -- bash -c '
 set -uo pipefail
 fail() { echo "FAIL: $*"; echo "--- AskAlmer"; cat "$WORK/ask.out"; exit 1; }
@@ -59,7 +61,14 @@ xdotool mousemove $((ask_x + 70)) $((ask_y + 27)) click 1
 expect "$WORK/ask.out" "App found :)"
 calvoria_window=$(timeout 10 xdotool search --sync --name "^Calvoria$" | head -1)
 [ -n "$calvoria_window" ] || fail "Calvoria did not come up"
-sleep 0.5
+# The confirm button names the request once Calvoria has taken it over, focus included: a
+# scripting question is answered between two of the window'"'"'s messages.
+for _ in $(seq 1 200); do
+  [ "$("$CLIENT" get application/x-vnd.KZ-Calvoria Label done 2>/dev/null)" = "> send Date" ] && break
+  sleep 0.05
+done
+[ "$("$CLIENT" get application/x-vnd.KZ-Calvoria Label done 2>/dev/null)" = "> send Date" ] \
+  || fail "Calvoria did not take the request"
 import -window root "$SHOTS/calvoria-request.png"
 
 # The request gave the day field the focus: one real Up key steps 11 to 12.

@@ -6,8 +6,9 @@
 # answer or the cancel, "Broadcast" reaches AskAlmer; closing the window (its close control, as
 # a window manager sends it) ends the program and leaves the settings in the file's attributes;
 # a restart finds the window where it was, a second start leaves one instance, and "Quit" and its
-# shortcut end the program too. Screenshots of the compact, expanded, three-month, clock and
-# request views are kept in OUTPUT_DIR for a look.
+# shortcut end the program too; one Ctrl+1 in the compact view asks once to expand it.
+# Screenshots of the compact, expanded, three-month, clock and request views are kept in
+# OUTPUT_DIR for a look.
 # usage: calvoria_real_screen_test.sh CALVORIA ASKALMER DESK_CLIENT CLOSE_WINDOW OUTPUT_DIR
 set -uo pipefail
 usage="usage: calvoria_real_screen_test.sh CALVORIA ASKALMER DESK_CLIENT CLOSE_WINDOW OUTPUT_DIR"
@@ -225,6 +226,20 @@ now=$(press_clip)
 read -r year month day hm <<<"$(tr '/' ' ' <<<"$now")"
 year=$((10#$year)); month=$((10#$month))
 shot compact
+
+# ---- a shortcut fires once per press: Ctrl+1 in the compact view asks once to expand it (X
+# delivers the chord as a key and as the text "1")
+alerts() { xdotool search --onlyvisible --name '^Autsch$' 2>/dev/null | wc -l; }
+alerts_are() { [ "$(alerts)" -eq "$1" ]; }
+keys ctrl+1
+wait_for "Ctrl+1 in the compact view showed no alert" alerts_are 1
+alert=$(xdotool search --onlyvisible --name '^Autsch$' | head -1)
+xdotool windowfocus --sync "$alert" 2>/dev/null || xdotool windowfocus "$alert"
+xdotool key Return
+wait_for "an alert is open after Enter: the first stayed, or one Ctrl+1 brought a second" alerts_are 0
+# The window answers a question only after every message before it, a second Ctrl+1 included.
+expect_cal done Enabled false
+alerts_are 0 || fail "one Ctrl+1 showed the alert twice"
 
 # ---- the menu, by a real click: "Expand View" gives one month
 menu_choose 2

@@ -1,6 +1,8 @@
 #include <InterfaceDefs.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "display/sdl/SDLKeys.h"
 
 namespace {
@@ -71,5 +73,81 @@ TEST(SDLModifiers, CtrlIsTheCommandKeyAndSidesAreKept)
             uint32(B_PRIMARY_MOUSE_BUTTON | B_SECONDARY_MOUSE_BUTTON));
   EXPECT_EQ(be_buttons(SDL_BUTTON_MMASK), uint32(B_TERTIARY_MOUSE_BUTTON));
 }
+
+// What the display makes of a run of SDL key presses and text inputs: one entry per key-down
+// message, the scan code it names.
+struct Press {
+  SDL_Keycode sym;  // SDLK_UNKNOWN: text input
+  uint16 mod;
+  const char* text = nullptr;  // of a text input: by default the character of the key before
+};
+
+std::vector<int32> KeyDownMessages(const std::vector<Press>& events)
+{
+  KeyTextPairing pairing;
+  std::vector<int32> messages;
+  std::string lastCharacter = "?";
+  for (const Press& event : events) {
+    if (event.sym == SDLK_UNKNOWN) {
+      SDL_Scancode code;
+      if (pairing.TakeText(event.text != nullptr ? event.text : lastCharacter.c_str(), &code))
+        messages.push_back(int32(code));
+      continue;
+    }
+    lastCharacter = std::string(1, char(event.sym));
+    TranslatedKey out;
+    SDL_Keysym key = keysym(event.sym, event.mod);
+    bool translated = translate_key(key, &out);
+    pairing.KeyDown(key.scancode, translated ? out.bytes : std::string());
+    if (translated)
+      messages.push_back(out.key);
+  }
+  return messages;
+}
+
+struct PairingCase {
+  const char* name;
+  std::vector<Press> events;
+  std::vector<SDL_Keycode> expected;  // the keys of the messages; SDLK_UNKNOWN: no key
+};
+
+class SDLKeyTextPairing : public ::testing::TestWithParam<PairingCase> {};
+
+TEST_P(SDLKeyTextPairing, OneKeyDownMessagePerPress)
+{
+  const PairingCase& c = GetParam();
+  std::vector<int32> expected;
+  for (SDL_Keycode sym : c.expected) expected.push_back(int32(SDL_GetScancodeFromKey(sym)));
+  EXPECT_EQ(KeyDownMessages(c.events), expected);
+}
+
+constexpr SDL_Keycode kText = SDLK_UNKNOWN;
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, SDLKeyTextPairing,
+    ::testing::Values(
+        // X11 sends Ctrl+1 as a key and as the text "1": one press, one message.
+        PairingCase{"ctrl_digit_with_text", {{SDLK_1, KMOD_LCTRL}, {kText, KMOD_LCTRL}}, {SDLK_1}},
+        PairingCase{"alt_letter_with_text", {{SDLK_e, KMOD_LALT}, {kText, KMOD_LALT}}, {SDLK_e}},
+        PairingCase{"ctrl_letter_without_text", {{SDLK_q, KMOD_LCTRL}}, {SDLK_q}},
+        PairingCase{"plain_letter_by_its_text", {{SDLK_a, 0}, {kText, 0}}, {SDLK_a}},
+        PairingCase{"two_chords_in_a_row",
+                    {{SDLK_1, KMOD_LCTRL}, {kText, KMOD_LCTRL}, {SDLK_1, KMOD_LCTRL}, {kText, KMOD_LCTRL}},
+                    {SDLK_1, SDLK_1}},
+        PairingCase{"chord_then_plain_letter",
+                    {{SDLK_1, KMOD_LCTRL}, {kText, KMOD_LCTRL}, {SDLK_b, 0}, {kText, 0}},
+                    {SDLK_1, SDLK_b}},
+        PairingCase{"text_of_no_key", {{kText, 0, "x"}}, {SDLK_UNKNOWN}},
+        // AltGr read as right Alt: the chord's key and the other character its text brings.
+        PairingCase{"other_character_after_a_chord",
+                    {{SDLK_q, KMOD_RALT}, {kText, KMOD_RALT, "@"}},
+                    {SDLK_q, SDLK_UNKNOWN}},
+        PairingCase{"shifted_text_of_a_chord",
+                    {{SDLK_a, KMOD_LCTRL | KMOD_LSHIFT}, {kText, KMOD_LCTRL, "A"}},
+                    {SDLK_a}},
+        PairingCase{"second_text_of_one_key_is_keyless",
+                    {{SDLK_a, 0}, {kText, 0}, {kText, 0}},
+                    {SDLK_a, SDLK_UNKNOWN}}),
+    [](const ::testing::TestParamInfo<PairingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

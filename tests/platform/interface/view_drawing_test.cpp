@@ -152,6 +152,24 @@ TEST_F(Picture, PieCoversOnlyItsQuarter)
   EXPECT_FALSE(Ink(7, 22));
 }
 
+// Text that is not UTF-8 (a Latin-1 name) is measured and drawn with U+FFFD in place of its bad
+// bytes, and what comes after it is measured and drawn as before.
+TEST_F(Picture, TextThatIsNotUtf8SpoilsNothingAfterIt)
+{
+  float before = fView->StringWidth("Mg");
+  ASSERT_GT(before, 8.0f);
+  EXPECT_FLOAT_EQ(fView->StringWidth("caf\xe9"), fView->StringWidth("caf\xef\xbf\xbd"));
+  EXPECT_GT(fView->StringWidth("caf\xe9"), fView->StringWidth("caf"));
+  EXPECT_FLOAT_EQ(be_plain_font->StringWidth("caf\xe9"), be_plain_font->StringWidth("caf\xef\xbf\xbd"));
+  EXPECT_FLOAT_EQ(fView->StringWidth("Mg"), before);
+
+  fView->DrawString("\xe9\xe9", BPoint(1, 12));
+  int32 first = InkCount();
+  EXPECT_GT(first, 10) << "the replacement characters are drawn";
+  fView->DrawString("Mg", BPoint(2, 27));
+  EXPECT_GT(InkCount(), first + 10) << "the next text is drawn as well";
+}
+
 TEST_F(Picture, DrawStringPutsInkAboveTheBaselineAndMovesThePen)
 {
   const char* text = "Mg";

@@ -146,6 +146,44 @@ TEST_F(WindowInput, KeysGoToTheFocusViewAndWheelToTheViewUnderThePointer)
   EXPECT_EQ(fLeft->Take(), (Lines{"wheel 1"}));
 }
 
+// Without a focus view a key goes to the window's own MessageReceived, press and release.
+TEST(Windows, WithoutAFocusViewTheWindowHearsTheKeys)
+{
+  class KeyWindow : public BWindow {
+   public:
+    KeyWindow() : BWindow(BRect(100, 50, 199, 99), "keys", B_TITLED_WINDOW, 0) {}
+    void MessageReceived(BMessage* message) override
+    {
+      if (message->what == B_KEY_DOWN || message->what == B_KEY_UP) {
+        std::lock_guard<std::mutex> guard(fMutex);
+        fHeard.push_back(std::string(message->what == B_KEY_DOWN ? "down " : "up ") +
+                         std::to_string(int(uint8(message->GetString("bytes", "?")[0]))));
+        return;
+      }
+      BWindow::MessageReceived(message);
+    }
+    Lines Heard()
+    {
+      std::lock_guard<std::mutex> guard(fMutex);
+      return fHeard;
+    }
+
+   private:
+    std::mutex fMutex;
+    Lines fHeard;
+  };
+  TestHome home;
+  auto* window = new KeyWindow();
+  window->Show();
+  ASSERT_EQ(T::WaitIdle(window), B_OK);
+  T::TypeKey(window, char(B_ESCAPE));
+  T::TypeKey(window, char(B_ENTER));
+  ASSERT_EQ(T::WaitIdle(window), B_OK);
+  EXPECT_EQ(window->Heard(), (Lines{"down 27", "up 27", "down 10", "up 10"}));
+  if (window->Lock())
+    window->Quit();
+}
+
 // Notes the focus changes it hears of, with what IsFocus() said at that moment.
 class FocusNoter : public BView {
  public:

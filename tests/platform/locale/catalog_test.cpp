@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "TestHome.h"
+#include "locale/MoFile.h"
 
 namespace {
 
@@ -155,6 +157,25 @@ TEST_F(CatalogTest, ProgramCatalogIsLoadedOnce)
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(BLocaleRoster::Default()->GetCatalog(), first);
   EXPECT_STREQ(first->GetString("Quit", "MainWin"), "Beenden");
+}
+
+// A catalog made on a machine of the other byte order reads as one made here.
+TEST_F(CatalogTest, CatalogsOfBothByteOrdersReadAlike)
+{
+  std::string source = fHome.WriteFile("po/de.po", kGermanPo);
+  for (const char* order : {"big", "little"}) {
+    SCOPED_TRACE(order);
+    std::string target = fHome.Path() + "/" + order + ".mo";
+    std::string command =
+        std::string("msgfmt --endianness=") + order + " -o '" + target + "' '" + source + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::unordered_map<std::string, std::string> strings;
+    ASSERT_EQ(platform::MoFile::Load(target.c_str(), &strings), B_OK);
+    EXPECT_EQ(strings.size(), 3u);
+    EXPECT_EQ(strings[std::string("MainWin") + '\004' + "Open MarkDays-File"], "Markierungsdatei öffnen");
+    EXPECT_EQ(strings[std::string("MainWin") + '\004' + "Quit"], "Beenden");
+    EXPECT_EQ(strings["Quit"], "Ende (ohne Kontext)");
+  }
 }
 
 TEST(Catalog, UnsetCatalogAnswersTheTextItself)

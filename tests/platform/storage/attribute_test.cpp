@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "TestHome.h"
+#include "storage/AttributeStore.h"
 
 namespace {
 
@@ -179,6 +180,24 @@ TEST_P(AttributeTest, RemoveAndListNames)
   EXPECT_EQ(fNode.GetNextAttrName(name), B_ENTRY_NOT_FOUND);
   ASSERT_EQ(fNode.RewindAttrs(), B_OK);
   EXPECT_EQ(fNode.GetNextAttrName(name), B_OK);
+}
+
+// The last attribute removed stays removed: a node opened afresh finds none, and no sidecar is
+// left behind to bring it back.
+TEST_P(AttributeTest, RemovingTheLastAttributeLeavesNone)
+{
+  int32 value = 7;
+  ASSERT_EQ(fNode.WriteAttr("only", B_INT32_TYPE, 0, &value, sizeof(value)), 4);
+  ASSERT_EQ(fNode.RemoveAttr("only"), B_OK);
+
+  BNode again(fPath.c_str());
+  ASSERT_EQ(again.InitCheck(), B_OK);
+  char buffer[4];
+  EXPECT_EQ(again.ReadAttr("only", B_INT32_TYPE, 0, buffer, 4), B_ENTRY_NOT_FOUND);
+  char name[B_ATTR_NAME_LENGTH];
+  EXPECT_EQ(again.GetNextAttrName(name), B_ENTRY_NOT_FOUND);
+  struct stat st;
+  EXPECT_NE(stat(platform::AttributeStore::SidecarPath(fPath).c_str(), &st), 0) << "a sidecar is left";
 }
 
 TEST_P(AttributeTest, StringHelpersAndFolderNodes)

@@ -7,6 +7,9 @@
 #include <WidgetTesting.h>
 
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "WidgetScene.h"
 
@@ -214,6 +217,54 @@ TEST_F(MenuScene, KeysTypedInTheOwnerWindowDriveTheOpenMenu)
   ASSERT_EQ(testing_api::TypeKey(fWindow, static_cast<char>(B_DOWN_ARROW)), B_OK);
   ASSERT_EQ(testing_api::TypeKey(fWindow, static_cast<char>(B_ENTER)), B_OK);
   ASSERT_TRUE(fWindow->WaitForMessages(kTab));
+}
+
+// Writes down the keys it hears as the window's focus view.
+class KeyNoter : public BView {
+ public:
+  KeyNoter() : BView(BRect(200, 60, 239, 99), "keys", B_FOLLOW_NONE, B_WILL_DRAW) {}
+  void KeyDown(const char* bytes, int32) override { Note("down", bytes); }
+  void KeyUp(const char* bytes, int32) override { Note("up", bytes); }
+  std::vector<std::string> Heard()
+  {
+    std::lock_guard<std::mutex> guard(fMutex);
+    return fHeard;
+  }
+
+ private:
+  void Note(const char* what, const char* bytes)
+  {
+    std::lock_guard<std::mutex> guard(fMutex);
+    fHeard.push_back(std::string(what) + " " + std::to_string(int(uint8(bytes[0]))));
+  }
+  std::mutex fMutex;
+  std::vector<std::string> fHeard;
+};
+
+// The focus view hears no key of the menu's, not even the release of the Enter whose press
+// chose the item and closed the menu; the next key after it is the focus view's again.
+TEST_F(MenuScene, KeysPressedWhileTheMenuIsOpenReachOnlyTheMenu)
+{
+  KeyNoter* noter = Add(new KeyNoter());
+  {
+    WindowLock lock(fWindow);
+    noter->MakeFocus(true);
+  }
+  OpenByClick();
+  for (int i = 0; i < 2; i++) ASSERT_EQ(testing_api::TypeKey(fWindow, static_cast<char>(B_DOWN_ARROW)), B_OK);
+  const char enter[] = {B_ENTER, 0};
+  ASSERT_EQ(testing_api::KeyDown(fWindow, enter, 36), B_OK);
+  ASSERT_TRUE(fWindow->WaitForMessages(kExpand));
+  ASSERT_TRUE(WaitFor([] { return !testing_api::IsMenuOpen(); }));
+  ASSERT_EQ(testing_api::KeyUp(fWindow, enter, 36), B_OK);
+  Settle();
+  EXPECT_TRUE(noter->Heard().empty())
+      << noter->Heard().size() << " keys of the menu reached the focus view, "
+      << "the first \"" << (noter->Heard().empty() ? "" : noter->Heard()[0]) << "\"";
+  ASSERT_EQ(testing_api::TypeKey(fWindow, static_cast<char>(B_DOWN_ARROW)), B_OK);
+  Settle();
+  EXPECT_EQ(noter->Heard(), (std::vector<std::string>{"down 31", "up 31"}));
+  EXPECT_EQ(fWindow->CountReceived(kExpand), 1);
 }
 
 TEST_F(MenuScene, EscapeClosesWithoutAChoice)

@@ -126,6 +126,28 @@ TEST_F(ToolTipScene, ATipNearTheDesktopsCornerStaysOnTheDesktop)
   EXPECT_LE(frame.bottom, desktop.bottom);
 }
 
+// A tip whose text is not UTF-8 (a Latin-1 mark-day name) shows, and the tips after it too.
+TEST_F(ToolTipScene, ATipThatIsNotUtf8SpoilsNoLaterTip)
+{
+  auto shownTipFrame = [this](BView* view, const char* text, BPoint where) {
+    {
+      WindowLock lock(fWindow);
+      view->SetToolTip(text);
+    }
+    EXPECT_EQ(testing_api::MouseMove(fWindow, where), B_OK);
+    EXPECT_EQ(testing_api::MouseMove(fWindow, where + BPoint(5, 5)), B_OK);
+    EXPECT_TRUE(WaitFor([&] { return testing_api::ShownToolTip() == text; }));
+    EXPECT_TRUE(WaitFor([this] { return TipWindows() == 1; }));
+    return testing_api::ShownToolTipFrame();
+  };
+  BRect latin1 = shownTipFrame(fTipped, "F\xeate nationale\nHoliday", BPoint(40, 30));
+  EXPECT_GT(latin1.Width(), 60);
+  EXPECT_GT(latin1.Height(), 24);
+  BRect next = shownTipFrame(fPlain, "Mon 3 May\nHoliday", BPoint(160, 30));
+  EXPECT_GT(next.Width(), 40);
+  EXPECT_GT(next.Height(), 24);
+}
+
 TEST_F(ToolTipScene, ATipChangedToEmptyIsNotShown)
 {
   {

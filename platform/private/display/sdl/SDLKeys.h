@@ -17,6 +17,23 @@ struct TranslatedKey {
 // False when the key is left to the text input that follows it.
 bool translate_key(const SDL_Keysym& keysym, TranslatedKey* out);
 
+// Pairs SDL's text input with the key press it belongs to. A key translated above has sent its
+// key message already; some chords bring text all the same (on X11 Ctrl+1 also arrives as the
+// text "1"), and that text must not become a second message for the same press.
+class KeyTextPairing {
+ public:
+  // A key press: translated (its message is sent with these bytes) or, with no bytes, left to
+  // the text that follows.
+  void KeyDown(SDL_Scancode code, const std::string& translatedBytes);
+  // Text input: false when it repeats a translated press (the same character); else the press
+  // it belongs to (SDL_SCANCODE_UNKNOWN for text of no key, as an input method sends it).
+  bool TakeText(const char* text, SDL_Scancode* code);
+
+ private:
+  SDL_Scancode fCode = SDL_SCANCODE_UNKNOWN;
+  std::string fTranslated;
+};
+
 // Shift, Ctrl, Alt, Super and the locks only change the modifiers; they send no key message.
 bool is_modifier_key(SDL_Keycode sym);
 
