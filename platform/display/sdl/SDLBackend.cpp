@@ -301,6 +301,7 @@ void SDLDisplayBackend::Run(std::promise<std::string>* started)
       SDL_DestroyWindow(window.sdl);
   }
   fWindows.clear();
+  x11_abandon_startup(fStartupID);
   if (fIcon != nullptr)
     SDL_FreeSurface(fIcon);
   SDL_Quit();

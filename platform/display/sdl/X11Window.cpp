@@ -245,3 +245,19 @@ void x11_complete_startup(SDL_Window* window, const std::string& id)
   send_startup_message(target, "remove: ID=" + quoted(id));
   XFlush(target.display);
 }
+
+void x11_abandon_startup(const std::string& id)
+{
+  const char* name = getenv("DISPLAY");
+  if (id.empty() || name == nullptr || name[0] == '\0')
+    return;
+  X11Target target;
+  target.display = XOpenDisplay(name);
+  if (target.display == nullptr)
+    return;
+  // The protocol names a window of the sender's in each message: an unmapped one will do.
+  target.window = XCreateSimpleWindow(target.display, DefaultRootWindow(target.display), 0, 0, 1, 1, 0, 0, 0);
+  send_startup_message(target, "remove: ID=" + quoted(id));
+  XDestroyWindow(target.display, target.window);
+  XCloseDisplay(target.display);
+}

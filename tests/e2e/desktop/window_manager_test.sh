@@ -13,7 +13,7 @@ askalmer=${2:?$usage}
 desktop_dir=${3:?$usage}
 icon_dir=${4:?$usage}
 shots=${5:?$usage}
-for tool in Xvfb openbox xdotool xprop xwininfo import convert od dbus-run-session; do
+for tool in Xvfb openbox xdotool xprop xwininfo xev stdbuf import convert od dbus-run-session; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -160,12 +160,29 @@ quit "$cal_pid" "$cal"
 # focus from the window that had it.
 xdotool windowactivate --sync "$ask" 2>/dev/null
 wait_for "AskAlmer did not become the active window" is_active "$ask"
+# The launcher's busy feedback ends by a "remove:" message on the root window (xev shows its
+# first part), also from a second start that only hands over to the running one.
+stdbuf -oL xev -root -event property >"$work/root-events.out" 2>/dev/null &
+pids+=($!)
+# Listening once it shows a property change of our own.
+root_touched() {
+  xprop -root -f _CLV_TEST_PING 8s -set _CLV_TEST_PING x
+  grep -q "_CLV_TEST_PING" "$work/root-events.out"
+}
+wait_for "xev does not listen on the root window" root_touched
+startup_messages() { grep -c "_NET_STARTUP_INFO_BEGIN" "$work/root-events.out"; }
+messages_are() { [ "$(startup_messages)" = "$1" ]; }
 launch_id="calvoria-test-$$_TIME$(date +%s)"
 start calvoria6 "$calvoria" DESKTOP_STARTUP_ID="$launch_id"
 cal=$win cal_pid=$last_pid
 named=$(xprop -id "$cal" -notype _NET_STARTUP_ID | sed 's/^[^=]*= *"\(.*\)"$/\1/')
 [ "$named" = "$launch_id" ] || fail "the window's _NET_STARTUP_ID is \"$named\", not \"$launch_id\""
 wait_for "the launched window did not take the focus" is_active "$cal"
+wait_for "the launch sent $(startup_messages) startup messages, not 1" messages_are 1
+DESKTOP_STARTUP_ID="calvoria-test-second_TIME$(date +%s)" timeout 60 "$calvoria" >"$work/second.out" 2>"$work/second.err"
+status=$?
+[ "$status" -eq 0 ] || fail "the second start ended with status $status"
+wait_for "the handing-over start sent no startup message" messages_are 2
 quit "$cal_pid" "$cal"
 # Ended before the bare screen: a new AskAlmer would hand over to one still running.
 kill "$ask_pid" 2>/dev/null

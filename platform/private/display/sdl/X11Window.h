@@ -42,3 +42,6 @@ void x11_announce_startup(SDL_Window* window, const std::string& id);
 // After the window is shown: asks for the focus as a launched program (_NET_ACTIVE_WINDOW) and
 // ends the launcher's busy feedback ("remove:" on _NET_STARTUP_INFO).
 void x11_complete_startup(SDL_Window* window, const std::string& id);
+// For a program that ends without showing a window (a second start that handed over to the
+// running one): ends the launcher's busy feedback all the same.
+void x11_abandon_startup(const std::string& id);
