@@ -5,6 +5,8 @@ pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo cairo-ft fontconfig freet
 pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 # Appointments from iCalendar files; only the mark-day reader links it.
 pkg_check_modules(LIBICAL REQUIRED IMPORTED_TARGET libical)
+# The window manager's part of an X11 window (gravity, startup notification) that SDL leaves out.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(GIF REQUIRED)

@@ -91,6 +91,8 @@ Display::Display()
   if (choice.kind == DisplayChoice::kRefused)
     EndWithoutDisplay(choice.error);
   if (choice.kind == DisplayChoice::kScreen) {
+    if (std::string refused = SDLBackend::Refusal(); !refused.empty())
+      EndWithoutDisplay(refused);
     std::string error;
     fBackend = SDLBackend::Create(static_cast<EventSink&>(*this), &error);
     if (!fBackend)

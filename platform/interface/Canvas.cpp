@@ -8,12 +8,15 @@ namespace {
 
 // A surface cairo could not allocate is an error object without pixels; the caller keeps
 // what it had instead, so nothing ever reads or presents a canvas without memory.
-cairo_surface_t* new_surface(int32 width, int32 height)
+cairo_surface_t* scaled_surface(int32 width, int32 height, float scale)
 {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int32(std::lround(width * scale)),
+                                                        int32(std::lround(height * scale)));
   if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
-      cairo_image_surface_get_data(surface) != nullptr)
+      cairo_image_surface_get_data(surface) != nullptr) {
+    cairo_surface_set_device_scale(surface, scale, scale);
     return surface;
+  }
   fprintf(stderr, "canvas: no memory for %d x %d pixels (%s); the window keeps its size\n", int(width),
           int(height), cairo_status_to_string(cairo_surface_status(surface)));
   cairo_surface_destroy(surface);
@@ -22,14 +25,14 @@ cairo_surface_t* new_surface(int32 width, int32 height)
 
 }  // namespace
 
-Canvas::Canvas(int32 width, int32 height)
-    : fSurface(new_surface(width > 0 ? width : 1, height > 0 ? height : 1)),
-      fWidth(width > 0 ? width : 1),
-      fHeight(height > 0 ? height : 1)
+Canvas::Canvas(int32 width, int32 height, float scale)
+    : fWidth(width > 0 ? width : 1), fHeight(height > 0 ? height : 1), fScale(scale >= 1 ? scale : 1)
 {
+  fSurface = scaled_surface(fWidth, fHeight, fScale);
   if (fSurface == nullptr) {
     fSurface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
     fWidth = fHeight = 1;
+    fScale = 1;
   }
   Fill(make_color(255, 255, 255));
 }
@@ -45,6 +48,16 @@ Canvas::Canvas(uint8* bits, int32 width, int32 height, int32 bytesPerRow, bool h
 Canvas::~Canvas()
 {
   cairo_surface_destroy(fSurface);
+}
+
+int32 Canvas::PixelWidth() const
+{
+  return cairo_image_surface_get_width(fSurface);
+}
+
+int32 Canvas::PixelHeight() const
+{
+  return cairo_image_surface_get_height(fSurface);
 }
 
 int32 Canvas::BytesPerRow() const
@@ -64,7 +77,7 @@ void Canvas::Resize(int32 width, int32 height)
   height = height > 0 ? height : 1;
   if (width == fWidth && height == fHeight)
     return;
-  cairo_surface_t* surface = new_surface(width, height);
+  cairo_surface_t* surface = scaled_surface(width, height, fScale);
   if (surface == nullptr)
     return;
   cairo_t* cr = cairo_create(surface);
@@ -90,7 +103,7 @@ void Canvas::Fill(rgb_color color)
 
 rgb_color Canvas::PixelAt(int32 x, int32 y) const
 {
-  if (x < 0 || y < 0 || x >= fWidth || y >= fHeight)
+  if (x < 0 || y < 0 || x >= PixelWidth() || y >= PixelHeight())
     return make_color(0, 0, 0, 0);
   const uint8* row = Data() + y * BytesPerRow();
   uint32 pixel;

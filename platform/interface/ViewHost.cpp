@@ -7,8 +7,8 @@
 
 #include "interface/Canvas.h"
 
-ViewHost::ViewHost(BWindow* window, int32 width, int32 height)
-    : fWindow(window), fCanvas(std::make_unique<Canvas>(width, height))
+ViewHost::ViewHost(BWindow* window, int32 width, int32 height, float scale)
+    : fWindow(window), fCanvas(std::make_unique<Canvas>(width, height, scale))
 {
 }
 

@@ -125,7 +125,8 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
   fLook = look;
   fFeel = feel;
   fFlags = flags;
-  fHost = new ViewHost(this, fFrame.IntegerWidth() + 1, fFrame.IntegerHeight() + 1);
+  fHost = new ViewHost(this, fFrame.IntegerWidth() + 1, fFrame.IntegerHeight() + 1,
+                       BPrivate::display_link().Scale());
   fTopView = new BView(Bounds(), "top view", B_FOLLOW_ALL, B_WILL_DRAW);
   fTopView->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
   fHost->SetTopView(fTopView);
@@ -851,8 +852,9 @@ void BWindow::Present()
   BRect damage = fHost->TakeDamage();
   if (damage.IsValid() && fHideLevel <= 0) {
     const Canvas& canvas = fHost->GetCanvas();
-    fScreen->Present(
-        BPrivate::PixelBuffer{canvas.Data(), canvas.Width(), canvas.Height(), canvas.BytesPerRow()}, damage);
+    fScreen->Present(BPrivate::PixelBuffer{canvas.Data(), canvas.PixelWidth(), canvas.PixelHeight(),
+                                           canvas.BytesPerRow(), canvas.Scale()},
+                     damage);
   }
 }
 

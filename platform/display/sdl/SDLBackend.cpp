@@ -3,9 +3,13 @@
 #include <InterfaceDefs.h>
 #include <OS.h>
 #include <SDL.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -17,10 +21,13 @@
 #include <thread>
 #include <vector>
 
+#include "display/AppIcon.h"
+#include "display/DesktopScale.h"
 #include "display/Events.h"
 #include "display/sdl/SDLKeys.h"
 #include "display/sdl/X11Errors.h"
 #include "display/sdl/X11InputMethod.h"
+#include "display/sdl/X11Window.h"
 #include "interface/FontCairo.h"
 
 namespace {
@@ -48,6 +55,10 @@ struct ScreenWindow {
   std::array<int32, 4> limits{};  // min width, max width, min height, max height (0: none)
   bool moveRequested = false;
   BPoint requestedOrigin;
+  // Being put in place by us (mapped, or its decoration changed): the client area belongs at
+  // placeAt, and the moves on the way there are not the desktop's.
+  bool placing = false;
+  BPoint placeAt;
   std::map<SDL_Scancode, std::string> pressed;  // bytes of each held key, for its key up
 };
 
@@ -76,19 +87,17 @@ Uint32 window_flags(const WindowSpec& spec, int* border)
       (spec.flags & (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE)) != (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE);
   switch (spec.look) {
     case B_NO_BORDER_WINDOW_LOOK:
-      flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
-      // Menus and tool tips: over everything, outside the window manager's focus handling.
+      flags |= SDL_WINDOW_BORDERLESS;
+      // Menus and tool tips: over everything, outside the window manager's focus handling and
+      // its taskbar.
       if (is_popup(spec))
-        flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP;
+        flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
       resizable = false;
       break;
     case B_BORDERED_WINDOW_LOOK:
       flags |= SDL_WINDOW_BORDERLESS;
       *border = kThinBorder;
       resizable = false;
-      break;
-    case B_FLOATING_WINDOW_LOOK:
-      flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
       break;
     default:
       break;
@@ -98,6 +107,31 @@ Uint32 window_flags(const WindowSpec& spec, int* border)
   if (resizable)
     flags |= SDL_WINDOW_RESIZABLE;
   return flags;
+}
+
+// The program's icon as SDL gives it to the desktop (_NET_WM_ICON on X11), null without one.
+SDL_Surface* icon_surface()
+{
+  AppIcon icon;
+  if (!load_app_icon(&icon))
+    return nullptr;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, icon.width, icon.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr)
+    return nullptr;
+  for (int32 y = 0; y < icon.height; y++)
+    memcpy(static_cast<uint8*>(surface->pixels) + y * surface->pitch,
+           &icon.argb[size_t(y) * size_t(icon.width)], size_t(icon.width) * 4);
+  return surface;
+}
+
+// The device pixels a damaged rectangle of window coordinates covers.
+BRect device_pixels(BRect units, float scale)
+{
+  if (scale == 1 || !units.IsValid())
+    return units;
+  return BRect(std::floor(units.left * scale), std::floor(units.top * scale),
+               std::ceil((units.right + 1) * scale) - 1, std::ceil((units.bottom + 1) * scale) - 1);
 }
 
 class SDLDisplayBackend : public Backend {
@@ -122,6 +156,7 @@ class SDLDisplayBackend : public Backend {
   bool Describe(int32 id, NativeWindowState* state) override;
 
   BRect DesktopFrame() override;
+  float Scale() const override { return fScale; }
   BPoint PointerPosition() override;
   status_t SetClipboardText(const std::string& text) override;
   status_t GetClipboardText(std::string* text) override;
@@ -148,6 +183,12 @@ class SDLDisplayBackend : public Backend {
   void MarkAllDamaged(int32 id);
   bool Realize(int32 id, ScreenWindow& window);
   void ApplySizeLimits(ScreenWindow& window);
+  void MapInPlace(ScreenWindow& window);
+  void PlaceClientArea(ScreenWindow& window, BPoint leftTop);
+  void HandleFrameExtents(const SDL_SysWMmsg* message);
+  void EndPlacing(int32 id, ScreenWindow& window);
+  void DressWindow(ScreenWindow& window);
+  void CompleteStartup(const ScreenWindow& window);
   void ReturnFocus(const ScreenWindow& closing);
 
   std::thread fThread;
@@ -171,6 +212,12 @@ class SDLDisplayBackend : public Backend {
   KeyTextPairing fKeyText;
   std::vector<int32> fLostFocus;  // deactivations of this batch of events, not yet posted
   int32 fFocusOwner = -1;         // the last ordinary window that had the keyboard
+  // Device pixels per unit of window coordinates, fixed at the start.
+  float fScale = 1;
+  int Px(float units) const { return int(std::lround(units * fScale)); }
+  float Units(int pixels) const { return float(std::lround(pixels / fScale)); }
+  SDL_Surface* fIcon = nullptr;  // the program's icon, for every window the desktop lists
+  std::string fStartupID;        // the launcher's startup notification, until a window shows
 };
 
 SDLDisplayBackend::~SDLDisplayBackend()
@@ -224,6 +271,12 @@ void SDLDisplayBackend::Run(std::promise<std::string>* started)
     SDL_Quit();
     return;
   }
+  fStartupID = x11_startup_id();
+  fScale = desktop_scale(getenv("CALVORIA_SCALE"), getenv("GDK_SCALE"), x11_resources());
+  // The manager's decoration changes come as X events.
+  if (strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  fIcon = icon_surface();
   started->set_value("");
 
   while (!fStop) {
@@ -253,6 +306,9 @@ void SDLDisplayBackend::Run(std::promise<std::string>* started)
       SDL_DestroyWindow(window.sdl);
   }
   fWindows.clear();
+  x11_abandon_startup(fStartupID);
+  if (fIcon != nullptr)
+    SDL_FreeSurface(fIcon);
   SDL_Quit();
 }
 
@@ -327,17 +383,92 @@ bool SDLDisplayBackend::Realize(int32 id, ScreenWindow& window)
     return true;
   const WindowSpec& spec = window.spec;
   Uint32 flags = window_flags(spec, &window.border);
+  window.border = Px(window.border);
   int b = window.border;
-  window.sdl =
-      SDL_CreateWindow(spec.title.c_str(), int(spec.frame.left) - b, int(spec.frame.top) - b,
-                       spec.frame.IntegerWidth() + 1 + 2 * b, spec.frame.IntegerHeight() + 1 + 2 * b, flags);
+  window.sdl = SDL_CreateWindow(spec.title.c_str(), Px(spec.frame.left) - b, Px(spec.frame.top) - b,
+                                Px(spec.frame.IntegerWidth() + 1) + 2 * b,
+                                Px(spec.frame.IntegerHeight() + 1) + 2 * b, flags);
   if (window.sdl == nullptr) {
     fprintf(stderr, "display: cannot open the window \"%s\": %s\n", spec.title.c_str(), SDL_GetError());
     return false;
   }
+  DressWindow(window);
   ApplySizeLimits(window);
   fIDs[SDL_GetWindowID(window.sdl)] = id;
   return true;
+}
+
+// What the desktop needs to know of a new window: its icon, and whether it is the window a
+// launcher is waiting for.
+void SDLDisplayBackend::DressWindow(ScreenWindow& window)
+{
+  if (is_popup(window.spec))
+    return;
+  if (fIcon != nullptr)
+    SDL_SetWindowIcon(window.sdl, fIcon);
+  x11_announce_startup(window.sdl, fStartupID);
+}
+
+// The first ordinary window shown ends the launch: it asks for the focus the launcher gave it.
+void SDLDisplayBackend::CompleteStartup(const ScreenWindow& window)
+{
+  if (fStartupID.empty() || is_popup(window.spec))
+    return;
+  x11_complete_startup(window.sdl, fStartupID);
+  fStartupID.clear();
+}
+
+// Maps the window with its client area at the frame's origin. The last thing before the map:
+// SDL's size calls move an unmapped window back to where it thinks it is.
+void SDLDisplayBackend::MapInPlace(ScreenWindow& window)
+{
+  BPoint origin = window.spec.frame.LeftTop();
+  if (!is_popup(window.spec)) {
+    window.placing = true;
+    window.placeAt = origin;
+    x11_place_before_map(window.sdl, Px(origin.x) - window.border, Px(origin.y) - window.border);
+  }
+  SDL_ShowWindow(window.sdl);
+}
+
+// Puts the client area (the frame's origin) back at `leftTop` after a change of look, now and
+// again when the manager has changed its decoration.
+void SDLDisplayBackend::PlaceClientArea(ScreenWindow& window, BPoint leftTop)
+{
+  window.placing = true;
+  window.placeAt = leftTop;
+  int x = Px(leftTop.x) - window.border, y = Px(leftTop.y) - window.border;
+  if (!x11_move_client_area(window.sdl, x, y))
+    SDL_SetWindowPosition(window.sdl, x, y);
+}
+
+// A click in the window ends a placement the manager did not follow: the window learns where
+// the manager put it.
+void SDLDisplayBackend::EndPlacing(int32 id, ScreenWindow& window)
+{
+  if (!window.placing)
+    return;
+  window.placing = false;
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window.sdl, &x, &y);
+  BPoint origin(Units(x + window.border), Units(y + window.border));
+  if (origin == window.spec.frame.LeftTop())
+    return;
+  window.spec.frame.OffsetTo(origin);
+  InputEvent moved = InputEvent::Of(InputEvent::kMoved);
+  moved.where = origin;
+  Deliver(id, moved);
+}
+
+void SDLDisplayBackend::HandleFrameExtents(const SDL_SysWMmsg* message)
+{
+  unsigned long changed = 0;
+  if (!x11_frame_extents_changed(message, &changed))
+    return;
+  for (auto& [id, window] : fWindows) {
+    if (window.sdl != nullptr && window.placing && x11_window_id(window.sdl) == changed)
+      PlaceClientArea(window, window.placeAt);
+  }
 }
 
 void SDLDisplayBackend::DestroyWindow(int32 id)
@@ -369,7 +500,8 @@ void SDLDisplayBackend::ShowWindow(int32 id, bool show)
     if (show) {
       if (!Realize(id, window))
         return;
-      SDL_ShowWindow(window.sdl);
+      MapInPlace(window);
+      CompleteStartup(window);
       MarkAllDamaged(id);
     } else if (window.sdl != nullptr) {
       ReturnFocus(window);
@@ -390,7 +522,8 @@ void SDLDisplayBackend::MoveWindow(int32 id, BPoint leftTop)
       return;
     window.moveRequested = true;
     window.requestedOrigin = leftTop;
-    SDL_SetWindowPosition(window.sdl, int(leftTop.x) - window.border, int(leftTop.y) - window.border);
+    window.placing = false;
+    SDL_SetWindowPosition(window.sdl, Px(leftTop.x) - window.border, Px(leftTop.y) - window.border);
   });
 }
 
@@ -404,7 +537,7 @@ void SDLDisplayBackend::ResizeWindow(int32 id, int32 width, int32 height)
     window.spec.frame.right = window.spec.frame.left + width - 1;
     window.spec.frame.bottom = window.spec.frame.top + height - 1;
     if (window.sdl != nullptr)
-      SDL_SetWindowSize(window.sdl, width + 2 * window.border, height + 2 * window.border);
+      SDL_SetWindowSize(window.sdl, Px(width) + 2 * window.border, Px(height) + 2 * window.border);
   });
 }
 
@@ -436,18 +569,23 @@ void SDLDisplayBackend::SetLook(int32 id, window_look look, window_feel feel, ui
     // on top can change.
     int border;
     Uint32 wanted = window_flags(window.spec, &border);
-    SDL_SetWindowBordered(window.sdl, (wanted & SDL_WINDOW_BORDERLESS) ? SDL_FALSE : SDL_TRUE);
+    border = Px(border);
+    bool decorated = (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_BORDERLESS) == 0;
+    bool redecorate = decorated != ((wanted & SDL_WINDOW_BORDERLESS) == 0);
+    SDL_SetWindowBordered(window.sdl, decorated != redecorate ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowResizable(window.sdl, (wanted & SDL_WINDOW_RESIZABLE) ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowAlwaysOnTop(window.sdl, (wanted & SDL_WINDOW_ALWAYS_ON_TOP) ? SDL_TRUE : SDL_FALSE);
+    BRect frame = window.spec.frame;
     if (border != window.border) {
       window.border = border;
-      BRect frame = window.spec.frame;
-      SDL_SetWindowPosition(window.sdl, int(frame.left) - border, int(frame.top) - border);
-      SDL_SetWindowSize(window.sdl, frame.IntegerWidth() + 1 + 2 * border,
-                        frame.IntegerHeight() + 1 + 2 * border);
+      SDL_SetWindowSize(window.sdl, Px(frame.IntegerWidth() + 1) + 2 * border,
+                        Px(frame.IntegerHeight() + 1) + 2 * border);
       ApplySizeLimits(window);
       MarkAllDamaged(id);
     }
+    // The client area stays where it was, whatever the manager's new decoration.
+    if (redecorate || border != 0)
+      PlaceClientArea(window, frame.LeftTop());
   });
 }
 
@@ -467,8 +605,8 @@ void SDLDisplayBackend::ApplySizeLimits(ScreenWindow& window)
   if (window.sdl == nullptr || window.limits[1] <= 0)
     return;
   int b2 = 2 * window.border;
-  SDL_SetWindowMinimumSize(window.sdl, window.limits[0] + b2, window.limits[2] + b2);
-  SDL_SetWindowMaximumSize(window.sdl, window.limits[1] + b2, window.limits[3] + b2);
+  SDL_SetWindowMinimumSize(window.sdl, Px(window.limits[0]) + b2, Px(window.limits[2]) + b2);
+  SDL_SetWindowMaximumSize(window.sdl, Px(window.limits[1]) + b2, Px(window.limits[3]) + b2);
 }
 
 void SDLDisplayBackend::Activate(int32 id)
@@ -522,6 +660,8 @@ void SDLDisplayBackend::Present(int32 id, const PixelBuffer& pixels, BRect damag
       shadow.width = width;
       shadow.height = height;
       damage = pixels.Bounds();
+    } else {
+      damage = device_pixels(damage, pixels.scale);
     }
     damage = damage & pixels.Bounds();
     const uint8* data = pixels.data;
@@ -609,14 +749,15 @@ BRect SDLDisplayBackend::DesktopFrame()
 {
   SDL_Rect bounds = {0, 0, 1024, 768};
   RunSync([&bounds] { SDL_GetDisplayBounds(0, &bounds); });
-  return BRect(bounds.x, bounds.y, bounds.x + bounds.w - 1, bounds.y + bounds.h - 1);
+  return BRect(Units(bounds.x), Units(bounds.y), Units(bounds.x + bounds.w) - 1,
+               Units(bounds.y + bounds.h) - 1);
 }
 
 BPoint SDLDisplayBackend::PointerPosition()
 {
   int x = 0, y = 0;
   RunSync([&x, &y] { SDL_GetGlobalMouseState(&x, &y); });
-  return BPoint(x, y);
+  return BPoint(x / fScale, y / fScale);
 }
 
 status_t SDLDisplayBackend::SetClipboardText(const std::string& text)
@@ -661,9 +802,11 @@ ScreenWindow* SDLDisplayBackend::WindowFor(Uint32 sdlID, int32* id)
 void SDLDisplayBackend::PostMouse(int32 id, ScreenWindow& window, InputEvent::Type type, int x, int y,
                                   uint32 buttons, int32 clicks)
 {
+  if (type == InputEvent::kMouseDown)
+    EndPlacing(id, window);
   InputEvent event;
   event.type = type;
-  event.where = BPoint(x - window.border, y - window.border);
+  event.where = BPoint((x - window.border) / fScale, (y - window.border) / fScale);
   event.screenWhere = event.where + window.spec.frame.LeftTop();
   event.buttons = buttons;
   event.modifiers = be_modifiers(uint16(SDL_GetModState()));
@@ -721,6 +864,9 @@ void SDLDisplayBackend::HandleEvent(const SDL_Event& event)
       if ((window = WindowFor(event.key.windowID, &id)) != nullptr)
         HandleKey(id, *window, event.key);
       break;
+    case SDL_SYSWMEVENT:
+      HandleFrameExtents(event.syswm.msg);
+      break;
     case SDL_TEXTINPUT:
       if ((window = WindowFor(event.text.windowID, &id)) != nullptr)
         HandleText(id, *window, event.text);
@@ -737,7 +883,13 @@ void SDLDisplayBackend::HandleWindowEvent(int32 id, ScreenWindow& window, const 
       Deliver(id, InputEvent::Of(InputEvent::kCloseRequested));
       break;
     case SDL_WINDOWEVENT_MOVED: {
-      BPoint origin(event.data1 + window.border, event.data2 + window.border);
+      BPoint origin(Units(event.data1 + window.border), Units(event.data2 + window.border));
+      // On its way to where the window already believes it is.
+      if (window.placing) {
+        if (origin == window.placeAt)
+          window.placing = false;
+        break;
+      }
       // The echo of our own move is old news to the window.
       bool echo = window.moveRequested && origin == window.requestedOrigin;
       window.moveRequested = false;
@@ -750,8 +902,8 @@ void SDLDisplayBackend::HandleWindowEvent(int32 id, ScreenWindow& window, const 
       break;
     }
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-      float width = float(event.data1 - 2 * window.border - 1);
-      float height = float(event.data2 - 2 * window.border - 1);
+      float width = Units(event.data1 - 2 * window.border) - 1;
+      float height = Units(event.data2 - 2 * window.border) - 1;
       window.spec.frame.right = window.spec.frame.left + width;
       window.spec.frame.bottom = window.spec.frame.top + height;
       InputEvent resized = InputEvent::Of(InputEvent::kResized);
@@ -855,6 +1007,48 @@ void SDLDisplayBackend::DeliverKey(int32 id, InputEvent::Type type, const std::s
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a compositor answers on the socket WAYLAND_DISPLAY names (a path, or a name in
+// XDG_RUNTIME_DIR). An unreachable one is a display that cannot be opened, not a refusal.
+bool wayland_reachable(const char* name)
+{
+  std::string path = name;
+  if (path[0] != '/') {
+    const char* runtime = getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr || runtime[0] == '\0')
+      return false;
+    path = std::string(runtime) + "/" + path;
+  }
+  sockaddr_un address = {};
+  if (path.size() >= sizeof(address.sun_path))
+    return false;
+  address.sun_family = AF_UNIX;
+  memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0)
+    return false;
+  bool reached = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+  close(fd);
+  return reached;
+}
+
+}  // namespace
+
+std::string SDLBackend::Refusal()
+{
+  const char* driver = getenv("SDL_VIDEODRIVER");
+  const char* x11 = getenv("DISPLAY");
+  const char* wayland = getenv("WAYLAND_DISPLAY");
+  bool waylandChosen = driver != nullptr && driver[0] != '\0'
+                           ? strcmp(driver, "wayland") == 0
+                           : (x11 == nullptr || x11[0] == '\0') && wayland != nullptr && wayland[0] != '\0';
+  if (!waylandChosen || wayland == nullptr || wayland[0] == '\0' || !wayland_reachable(wayland))
+    return "";
+  return "native Wayland is not supported yet (its menus and tool tips would end the connection): "
+         "start with DISPLAY set to an X server, e.g. XWayland";
+}
 
 std::unique_ptr<Backend> SDLBackend::Create(EventSink& sink, std::string* error)
 {

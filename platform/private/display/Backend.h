@@ -48,6 +48,8 @@ class Backend {
   virtual void Activate(int32 id) = 0;
   // Copies the damaged pixels of the backing store to the screen window.
   virtual void Present(int32 id, const PixelBuffer& pixels, BRect damage) = 0;
+  // Device pixels per unit of window coordinates (see DesktopScale.h).
+  virtual float Scale() const { return 1; }
   // The newest pointer state reported for the window; false before the first.
   virtual bool LatestPointer(int32 id, BPoint* where, uint32* buttons) = 0;
   virtual bool Describe(int32 id, NativeWindowState* state) = 0;

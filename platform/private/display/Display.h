@@ -28,6 +28,7 @@ class Display : public BPrivate::DisplayLink, public BPrivate::DesktopClipboard,
   // DisplayLink
   std::unique_ptr<BPrivate::ScreenWindow> OpenWindow(BWindow* window, const WindowSpec& spec) override;
   BRect DesktopFrame() override { return fBackend->DesktopFrame(); }
+  float Scale() override { return fBackend->Scale(); }
   uint32 Modifiers() override { return fBackend->Modifiers(); }
 
   // DesktopClipboard

@@ -34,6 +34,7 @@ struct PixelBuffer {
   int32 width = 0;
   int32 height = 0;
   int32 bytesPerRow = 0;
+  float scale = 1;  // device pixels per unit of window coordinates
   BRect Bounds() const { return BRect(0, 0, width - 1, height - 1); }
 };
 
@@ -64,6 +65,9 @@ class DisplayLink {
   // A native window for the window, hidden until shown; its input goes to window's queue.
   virtual std::unique_ptr<ScreenWindow> OpenWindow(BWindow* window, const WindowSpec& spec) = 0;
   virtual BRect DesktopFrame() = 0;
+  // Device pixels per unit of window coordinates: a window's backing store is that many times
+  // its frame, its views draw at the screen's resolution.
+  virtual float Scale() = 0;
   // The modifier keys held as of the newest input.
   virtual uint32 Modifiers() = 0;
 };

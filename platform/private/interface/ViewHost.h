@@ -16,7 +16,7 @@ class Canvas;
 
 class ViewHost {
  public:
-  ViewHost(BWindow* window, int32 width, int32 height);
+  ViewHost(BWindow* window, int32 width, int32 height, float scale);
   ViewHost(BBitmap* bitmap, uint8* bits, int32 width, int32 height, int32 bytesPerRow, bool alpha);
   ~ViewHost();
 

@@ -49,9 +49,12 @@ window=$(xdotool search --sync --name "Display probe" | head -1)
 [ -n "$window" ] || fail "no window named \"Display probe\""
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$X,$Y" = "100,100" ] || fail "the window is at $X,$Y, not where the program put it (100,100)"
-# The floating look set before the first Show makes a utility window.
-xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q UTILITY \
-  || fail "the floating look is not a utility window: $(xprop -id "$window" _NET_WM_WINDOW_TYPE)"
+# The floating look set before the first Show is a decoration style, not a reason to hide the
+# window: an ordinary top-level window that the taskbar and Alt+Tab list.
+xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_NORMAL \
+  || fail "the floating look is not a normal window: $(xprop -id "$window" _NET_WM_WINDOW_TYPE)"
+xprop -id "$window" _NET_WM_STATE | grep -q SKIP \
+  && fail "the floating look leaves the taskbar or the pager: $(xprop -id "$window" _NET_WM_STATE)"
 
 # The probe view starts at (50, 40) of the window.
 xdotool mousemove $((X + 50 + 12)) $((Y + 40 + 7)) click 1
