@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <mutex>
 
 namespace {
 
@@ -70,6 +71,11 @@ const icaltimezone* ZoneOf(icalproperty* property, icalcomponent* event, const i
     if (icaltimezone* zone = icalcomponent_get_timezone(c, tzid))
       return zone;
   }
+  // libical loads its zone database lazily into shared tables; files are expanded on several
+  // threads at once, so the look-up goes one at a time. Converting times in a zone is
+  // libical's own locked work.
+  static std::mutex lookup;
+  std::lock_guard<std::mutex> guard(lookup);
   if (icaltimezone* zone = icaltimezone_get_builtin_timezone_from_tzid(tzid))
     return zone;
   return icaltimezone_get_builtin_timezone(tzid);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class MarkDay;
 class STMarkups;
 
 // The appointments of the iCalendar files: every *.ics directly in the events folder and in
@@ -20,11 +21,26 @@ class ICalSources {
   // Largest calendar file read.
   static constexpr size_t kMaxFileSize = 20u << 20;
 
+  // Threads that read and expand files at once; the caller waits for them.
+  static int32 DefaultWorkers();
+  explicit ICalSources(int32 workers = DefaultWorkers());
+
   // Looks at the folders again and reads the files that are new or changed.
   void Refresh();
   // Appends an inactive 'evnt' record per shown day of every occurrence in the year and its
   // neighbours; returns the records added.
   int32 AddRecords(STMarkups* marks, int32 year);
+  // What a changed path asks of a reload: nothing (a name inside a calendar folder that no
+  // refresh reads, such as a writer's temporary copy), reading that calendar file alone
+  // (RefreshFiles), or reading everything (any other path, and every file of the events
+  // folder that is no calendar file, since appointment files live there too).
+  enum class Change { kNothing, kCalendarFile, kEverything };
+  Change ChangeOf(const std::string& path) const;
+  // Looks at the named calendar files alone (made, changed or gone since) and replaces the
+  // records of each one that changed, made for the year; the other files' records stay, and
+  // must be those of the same year (or none). Returns the records added minus the records
+  // removed.
+  int32 RefreshFiles(const std::vector<std::string>& paths, STMarkups* marks, int32 year);
 
   // Series found in the files held.
   int32 CountSeries() const;
@@ -43,6 +59,7 @@ class ICalSources {
     bool operator==(const Version&) const = default;
   };
   struct File {
+    uint32 id = 0;                           // the records' source
     Version read;                            // the version last looked at (good or not)
     uint32 seen = 0;                         // the refresh that last found it
     std::unique_ptr<ICalCalendar> calendar;  // the last good one
@@ -50,8 +67,24 @@ class ICalSources {
     std::vector<ICalOccurrence> occurrences;  // of expandedYear and its neighbours
   };
 
-  void ReadFile(const std::string& path, const Version& version, File* file);
+  using Job = std::pair<const std::string*, File*>;
 
+  // Reads the files on the workers; true for each whose calendar changed.
+  std::vector<bool> ReadFiles(const std::vector<Job>& jobs);
+  // Expands every file held for the year, on the workers, where not done yet.
+  void Expand(int32 year);
+  // Runs work(i) for i below count on the workers.
+  template <typename Work>
+  void RunOnWorkers(size_t count, Work work) const;
+  using Entry = std::pair<const std::string, File>;
+  // The file held for a path, made (with a new source id) when there is none.
+  Entry& EntryAt(const std::string& path);
+  // The records of one file's occurrences.
+  void MakeRecords(const File& file, int32 year, std::vector<MarkDay*>* records) const;
+
+  int32 fWorkers;
+  uint32 fNextId = 1;
+  int32 fRecordYear = 0;
   std::vector<std::string> fFolders;
   std::map<std::string, File> fFiles;
   bool fHasSources = false;
