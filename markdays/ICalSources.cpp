@@ -110,56 +110,65 @@ void ICalSources::Refresh()
     fHasSources = true;
     std::string path = folder + "/";
     while (struct dirent* entry = readdir(dir)) {
-      if (!IsCalendarName(entry->d_name))
-        continue;
-      struct stat info;
-      if (fstatat(dirfd(dir), entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))
+      if (!IsCalendarName(entry->d_name) || entry->d_type == DT_DIR)
         continue;
       path.resize(folder.size() + 1);
       path += entry->d_name;
-      Version version = {info.st_dev, info.st_ino, info.st_size, Nanoseconds(info.st_mtim),
-                         Nanoseconds(info.st_ctim)};
       auto& [key, file] = EntryAt(path);
       // A folder listed twice is read once.
       if (file.seen == fGeneration)
         continue;
       file.seen = fGeneration;
-      if (!(file.read == version)) {
-        file.read = version;
-        jobs.emplace_back(&key, &file);
-      }
+      jobs.emplace_back(&key, &file);
     }
     closedir(dir);
   }
-  ReadFiles(jobs);
+  std::vector<Found> found = ReadFiles(jobs);
+  for (size_t i = 0; i < jobs.size(); i++) {
+    if (found[i] == Found::kGone)
+      jobs[i].second->seen = 0;
+  }
   // Files gone (and the files of a folder gone) take their appointments with them.
   std::erase_if(fFiles, [this](const auto& entry) { return entry.second.seen != fGeneration; });
 }
 
-std::vector<bool> ICalSources::ReadFiles(const std::vector<Job>& jobs)
+std::vector<ICalSources::Found> ICalSources::ReadFiles(const std::vector<Job>& jobs)
 {
+  std::vector<Found> found(jobs.size(), Found::kSame);
   std::vector<Reading> readings(jobs.size());
-  RunOnWorkers(jobs.size(), [&](size_t i) { readings[i] = ReadOne(*jobs[i].first, kMaxFileSize); });
+  // Looking costs as much as reading for small files, so both run on the workers.
+  RunOnWorkers(jobs.size(), [&](size_t i) {
+    struct stat info;
+    if (stat(jobs[i].first->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+      found[i] = Found::kGone;
+      return;
+    }
+    Version version = {info.st_dev, info.st_ino, info.st_size, Nanoseconds(info.st_mtim),
+                       Nanoseconds(info.st_ctim)};
+    File* file = jobs[i].second;
+    if (file->read == version)
+      return;
+    file->read = version;
+    readings[i] = ReadOne(*jobs[i].first, kMaxFileSize);
+    found[i] = readings[i].calendar != nullptr ? Found::kNewCalendar : Found::kBroken;
+  });
   // Named here, in the files' order, whichever worker read them.
-  std::vector<bool> changed(jobs.size(), false);
   for (size_t i = 0; i < jobs.size(); i++) {
     const std::string& path = *jobs[i].first;
     File* file = jobs[i].second;
-    Reading& reading = readings[i];
-    if (reading.calendar == nullptr) {
+    if (found[i] == Found::kBroken) {
       // A file that could not be read at all has no line to name.
-      const ICalError& error = reading.error;
+      const ICalError& error = readings[i].error;
       std::string where = error.line > 0 ? path + ":" + std::to_string(error.line) : path;
       fprintf(stderr, "Calvoria: %s: %s; its last good appointments stay shown\n", where.c_str(),
               error.reason.c_str());
-      continue;
+    } else if (found[i] == Found::kNewCalendar) {
+      file->calendar = std::move(readings[i].calendar);
+      file->expandedYear = 0;
+      file->occurrences.clear();
     }
-    file->calendar = std::move(reading.calendar);
-    file->expandedYear = 0;
-    file->occurrences.clear();
-    changed[i] = true;
   }
-  return changed;
+  return found;
 }
 
 void ICalSources::Expand(int32 year)
@@ -169,8 +178,9 @@ void ICalSources::Expand(int32 year)
     if (file.calendar != nullptr && file.expandedYear != year)
       stale.push_back(&file);
   }
+  ICalSpan span = ICalSpan::Of(year - 1, year + 1);
   RunOnWorkers(stale.size(), [&](size_t i) {
-    stale[i]->occurrences = stale[i]->calendar->Occurrences(year - 1, year + 1);
+    stale[i]->occurrences = stale[i]->calendar->Occurrences(span);
     stale[i]->expandedYear = year;
   });
 }
@@ -196,17 +206,24 @@ int32 ICalSources::AddRecords(STMarkups* marks, int32 year)
   return added;
 }
 
+bool ICalSources::IsCalendarFile(const std::string& path) const
+{
+  size_t slash = path.find_last_of('/');
+  return slash != std::string::npos && IsCalendarName(path.c_str() + slash + 1) &&
+         std::find(fFolders.begin(), fFolders.end(), path.substr(0, slash)) != fFolders.end();
+}
+
 ICalSources::Change ICalSources::ChangeOf(const std::string& path) const
 {
   size_t slash = path.find_last_of('/');
   if (slash == std::string::npos)
     return Change::kEverything;
   std::string folder = path.substr(0, slash);
-  if (std::find(fFolders.begin(), fFolders.end(), folder) == fFolders.end())
+  // Every file of the events folder may carry an appointment in its attributes.
+  if (fFolders.empty() || folder == fFolders.front() ||
+      std::find(fFolders.begin(), fFolders.end(), folder) == fFolders.end())
     return Change::kEverything;
-  if (IsCalendarName(path.c_str() + slash + 1))
-    return Change::kCalendarFile;
-  return folder == fFolders.front() ? Change::kEverything : Change::kNothing;
+  return IsCalendarName(path.c_str() + slash + 1) ? Change::kCalendarFile : Change::kNothing;
 }
 
 int32 ICalSources::RefreshFiles(const std::vector<std::string>& paths, STMarkups* marks, int32 year)
@@ -215,51 +232,38 @@ int32 ICalSources::RefreshFiles(const std::vector<std::string>& paths, STMarkups
     return 0;
   fRecordYear = year;
   std::vector<Job> jobs;
-  std::vector<std::string> gone;
   for (const std::string& path : std::set<std::string>(paths.begin(), paths.end())) {
-    if (ChangeOf(path) != Change::kCalendarFile)
+    if (!IsCalendarFile(path))
       continue;
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-      if (fFiles.count(path) != 0)
-        gone.push_back(path);
-      continue;
-    }
-    Version version = {info.st_dev, info.st_ino, info.st_size, Nanoseconds(info.st_mtim),
-                       Nanoseconds(info.st_ctim)};
     auto& [key, file] = EntryAt(path);
     file.seen = fGeneration;
-    if (!(file.read == version)) {
-      file.read = version;
-      jobs.emplace_back(&key, &file);
-    }
+    jobs.emplace_back(&key, &file);
   }
-  std::vector<bool> changed = ReadFiles(jobs);
-  Expand(fRecordYear);
+  std::vector<Found> found = ReadFiles(jobs);
+  Expand(year);
 
   // Each file's records keep their place among the others, in the files' order.
   std::map<uint32, size_t> rank;
   for (const auto& [path, file] : fFiles) rank.emplace(file.id, rank.size());
-  auto replace = [&](const File& file, const std::vector<MarkDay*>& records) {
-    size_t mine = rank[file.id];
-    auto follows = [&](uint32 source) {
-      auto found = rank.find(source);
-      return found != rank.end() && found->second > mine;
-    };
-    return static_cast<int32>(records.size()) - marks->ReplaceRecords(file.id, records, follows);
-  };
   int32 delta = 0;
   std::vector<MarkDay*> records;
   for (size_t i = 0; i < jobs.size(); i++) {
-    if (!changed[i])
+    if (found[i] != Found::kNewCalendar && found[i] != Found::kGone)
       continue;
+    const File& file = *jobs[i].second;
     records.clear();
-    MakeRecords(*jobs[i].second, fRecordYear, &records);
-    delta += replace(*jobs[i].second, records);
+    if (found[i] == Found::kNewCalendar)
+      MakeRecords(file, year, &records);
+    size_t mine = rank[file.id];
+    auto follows = [&](uint32 source) {
+      auto at = rank.find(source);
+      return at != rank.end() && at->second > mine;
+    };
+    delta += static_cast<int32>(records.size()) - marks->ReplaceRecords(file.id, records, follows);
   }
-  for (const std::string& path : gone) {
-    delta += replace(fFiles[path], {});
-    fFiles.erase(path);
+  for (size_t i = 0; i < jobs.size(); i++) {
+    if (found[i] == Found::kGone)
+      fFiles.erase(std::string(*jobs[i].first));
   }
   return delta;
 }

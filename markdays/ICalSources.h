@@ -30,12 +30,14 @@ class ICalSources {
   // Appends an inactive 'evnt' record per shown day of every occurrence in the year and its
   // neighbours; returns the records added.
   int32 AddRecords(STMarkups* marks, int32 year);
-  // What a changed path asks of a reload: nothing (a name inside a calendar folder that no
+  // What a changed path asks of a reload: nothing (a name inside a listed folder that no
   // refresh reads, such as a writer's temporary copy), reading that calendar file alone
-  // (RefreshFiles), or reading everything (any other path, and every file of the events
-  // folder that is no calendar file, since appointment files live there too).
+  // (RefreshFiles, for the *.ics of a listed folder), or reading everything (any other path,
+  // and every file of the events folder, whose attributes may hold an appointment).
   enum class Change { kNothing, kCalendarFile, kEverything };
   Change ChangeOf(const std::string& path) const;
+  // Whether a path names a calendar file of a folder read at the last refresh.
+  bool IsCalendarFile(const std::string& path) const;
   // Looks at the named calendar files alone (made, changed or gone since) and replaces the
   // records of each one that changed, made for the year; the other files' records stay, and
   // must be those of the same year (or none). Returns the records added minus the records
@@ -69,8 +71,10 @@ class ICalSources {
 
   using Job = std::pair<const std::string*, File*>;
 
-  // Reads the files on the workers; true for each whose calendar changed.
-  std::vector<bool> ReadFiles(const std::vector<Job>& jobs);
+  // What looking at a file found.
+  enum class Found { kGone, kSame, kNewCalendar, kBroken };
+  // Looks at the files on the workers and reads those that changed since their last reading.
+  std::vector<Found> ReadFiles(const std::vector<Job>& jobs);
   // Expands every file held for the year, on the workers, where not done yet.
   void Expand(int32 year);
   // Runs work(i) for i below count on the workers.
