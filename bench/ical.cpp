@@ -89,7 +89,8 @@ void BM_LoadAndExpand(benchmark::State& state)
   for (auto _ : state) {
     state.PauseTiming();
     marks->ClearList();
-    auto sources = std::make_unique<ICalSources>();
+    auto sources =
+        std::make_unique<ICalSources>(state.range(0) > 0 ? state.range(0) : ICalSources::DefaultWorkers());
     state.ResumeTiming();
     sources->Refresh();
     records = sources->AddRecords(marks, kShownYear);
@@ -148,7 +149,8 @@ void BM_FullReloadAfterOneFileChanged(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_LoadAndExpand)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The argument is the number of threads that read and expand (0: the program's own choice).
+BENCHMARK(BM_LoadAndExpand)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(0)->Arg(1)->Arg(8);
 BENCHMARK(BM_ReloadAfterOneFileChanged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullReloadAfterOneFileChanged)->Unit(benchmark::kMillisecond);
 

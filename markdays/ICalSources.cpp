@@ -62,8 +62,9 @@ Reading ReadOne(const std::string& path, size_t limit)
 
 int32 ICalSources::DefaultWorkers()
 {
-  // A few threads: the files are small and the disk is shared with the rest of the desktop.
-  return static_cast<int32>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  // Threads for the length of a load only; beyond eight the folder listing and the making of
+  // records, done on one thread, take all the time there is to save.
+  return static_cast<int32>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
 ICalSources::ICalSources(int32 workers) : fWorkers(std::max<int32>(1, workers)) {}
