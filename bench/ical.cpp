@@ -113,7 +113,9 @@ void LoadAll(STMarkups* marks, ICalSources* sources)
   marks->CheckHolidays();
 }
 
-void BM_ReloadAfterOneFileChanged(benchmark::State& state)
+// Changes one file of a loaded folder, then reloads as the given step does.
+template <typename Reload>
+void ReloadAfterOneChange(benchmark::State& state, Reload reload)
 {
   STMarkups* marks = Registry();
   ICalSources sources;
@@ -124,27 +126,23 @@ void BM_ReloadAfterOneFileChanged(benchmark::State& state)
     state.PauseTiming();
     Home().WriteEvent(4242, random, round++ % 2 == 0 ? "Changed" : "Changed again");
     state.ResumeTiming();
-    // What the window does with a change the watcher named.
-    sources.RefreshFiles({Home().EventPath(4242)}, marks, kShownYear);
-    marks->CheckHolidays();
+    reload(marks, &sources);
   }
   state.counters["records"] = marks->CountMarkDays();
 }
 
+// What the window does with a change the watcher named.
+void BM_ReloadAfterOneFileChanged(benchmark::State& state)
+{
+  ReloadAfterOneChange(state, [](STMarkups* marks, ICalSources* sources) {
+    sources->RefreshFiles({Home().EventPath(4242)}, marks, kShownYear);
+    marks->CheckHolidays();
+  });
+}
+
 void BM_FullReloadAfterOneFileChanged(benchmark::State& state)
 {
-  STMarkups* marks = Registry();
-  ICalSources sources;
-  LoadAll(marks, &sources);
-  std::mt19937 random(7);
-  int round = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    Home().WriteEvent(4242, random, round++ % 2 == 0 ? "Changed" : "Changed again");
-    state.ResumeTiming();
-    LoadAll(marks, &sources);
-  }
-  state.counters["records"] = marks->CountMarkDays();
+  ReloadAfterOneChange(state, LoadAll);
 }
 
 }  // namespace
