@@ -80,6 +80,9 @@ class CLV_Window : public BWindow {
   void AnswerKey(BMessage* key);
   void ToggleMarkDays(uint32 code);
   void ReloadMarkDays();
+  // A change the watcher named: the named calendar files alone are read again and only their
+  // records replaced; any other change reloads everything.
+  void ReloadChanged(BMessage* message);
   // The appointment records of the attribute files and the calendar files for the year and its
   // neighbours, appended to the registry.
   void AddAppointments(int32 year);

@@ -84,7 +84,10 @@ void CLV_Window::MessageReceived(BMessage* message)
       OpenMarkDaysFile();
       break;
     case kMsgReloadMarkDays:
-      ReloadMarkDays();
+      if (message->HasString("changed"))
+        ReloadChanged(message);
+      else
+        ReloadMarkDays();
       break;
     case kMsgShowGlobals:
     case kMsgShowLocals:
@@ -194,6 +197,34 @@ void CLV_Window::ReloadMarkDays()
   UpdateMonViews();
   // A listed folder may have been added to the calendars file, or come back.
   WatchSources();
+}
+
+void CLV_Window::ReloadChanged(BMessage* message)
+{
+  if (fMarkups == nullptr)
+    return;
+  std::vector<std::string> paths;
+  const char* path = nullptr;
+  for (int32 i = 0; message->FindString("changed", i, &path) == B_OK; i++) {
+    switch (fCalendars.ChangeOf(path)) {
+      case ICalSources::Change::kNothing:
+        break;
+      case ICalSources::Change::kCalendarFile:
+        paths.push_back(path);
+        break;
+      case ICalSources::Change::kEverything:
+        ReloadMarkDays();
+        return;
+    }
+  }
+  if (paths.empty())
+    return;
+  // The records were made for fCalendarYear, or none were when no file has a series.
+  fCalendarRecords += fCalendars.RefreshFiles(paths, fMarkups, fCalendarYear);
+  fMarkups->CheckHolidays();
+  fMarkups->ShowInfo();
+  LabelCountItems();
+  UpdateMonViews();
 }
 
 void CLV_Window::AddAppointments(int32 year)

@@ -1,5 +1,6 @@
 #include "SourceWatcher.h"
 
+#include <Message.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
@@ -10,6 +11,10 @@
 #include <cstdio>
 
 namespace {
+
+// What happens to a file inside a watched folder.
+constexpr uint32_t kFileEvents =
+    IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE | IN_ATTRIB;
 
 constexpr uint32_t kMask = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE |
                            IN_DELETE_SELF | IN_MOVE_SELF | IN_ATTRIB | IN_ONLYDIR;
@@ -113,6 +118,7 @@ void SourceWatcher::Rewatch()
     if (wd < 0)
       continue;
     Interest& merged = watches[wd];
+    merged.folder = folder;
     merged.everything = merged.everything || interest.everything;
     merged.names.insert(interest.names.begin(), interest.names.end());
   }
@@ -136,6 +142,7 @@ bool SourceWatcher::ReadEvents()
       at += sizeof(struct inotify_event) + event->len;
       if (event->mask & IN_Q_OVERFLOW) {
         relevant = true;
+        fAllChanged = true;
         continue;
       }
       auto watch = fWatches.find(event->wd);
@@ -143,9 +150,15 @@ bool SourceWatcher::ReadEvents()
         continue;
       const Interest& interest = watch->second;
       std::string name = event->len > 0 ? event->name : "";
-      if (interest.everything || (!name.empty() && interest.names.count(name) != 0) ||
-          (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF)))
-        relevant = true;
+      bool named = !name.empty() && interest.names.count(name) != 0;
+      if (!interest.everything && !named && !(event->mask & (IN_DELETE_SELF | IN_MOVE_SELF)))
+        continue;
+      relevant = true;
+      bool file = !name.empty() && !(event->mask & IN_ISDIR) && (event->mask & kFileEvents);
+      if (interest.everything && !named && file)
+        fChanged.insert(interest.folder + "/" + name);
+      else
+        fAllChanged = true;
     }
   }
   return relevant;
@@ -191,8 +204,19 @@ void SourceWatcher::Run()
       if (now - last >= std::chrono::milliseconds(kQuietMs) ||
           now - first >= std::chrono::milliseconds(kLongestWaitMs)) {
         pending = false;
-        fTarget.SendMessage(fWhat);
+        Post();
       }
     }
   }
+}
+
+void SourceWatcher::Post()
+{
+  BMessage message(fWhat);
+  if (!fAllChanged && fChanged.size() <= kMostNamed) {
+    for (const std::string& path : fChanged) message.AddString("changed", path.c_str());
+  }
+  fChanged.clear();
+  fAllChanged = false;
+  fTarget.SendMessage(&message);
 }

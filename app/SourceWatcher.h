@@ -14,11 +14,15 @@
 // and posts one message to a target when they changed: a burst of changes (an editor's
 // save, a sync writing many files) gives one message, half a second after it went quiet and
 // at most one and a half seconds after it began. A file replaced by a rename, and a folder
-// that vanishes and comes back, are followed through the folders above them.
+// that vanishes and comes back, are followed through the folders above them. When every
+// change of the burst was to files inside watched folders, the message names them as
+// "changed" strings, so that the target can read those alone; otherwise it names none.
 class SourceWatcher {
  public:
   static constexpr int kQuietMs = 500;
   static constexpr int kLongestWaitMs = 1500;
+  // Files named in one message at most; a burst of more names none.
+  static constexpr size_t kMostNamed = 256;
 
   SourceWatcher(const BMessenger& target, uint32 what);
   // Stops the thread; no message is posted afterwards.
@@ -37,6 +41,7 @@ class SourceWatcher {
   // What a watched folder is watched for: every entry of a watched folder, or only the
   // named entries of a folder above a watched path.
   struct Interest {
+    std::string folder;
     bool everything = false;
     std::set<std::string> names;
   };
@@ -46,6 +51,8 @@ class SourceWatcher {
   void Rewatch();
   // Reads the waiting events; true when one concerns a watched path.
   bool ReadEvents();
+  // The message of a burst that went quiet.
+  void Post();
   void AddInterest(const std::string& folder, const std::string& name,
                    std::map<std::string, Interest>* wanted);
 
@@ -59,4 +66,6 @@ class SourceWatcher {
   bool fPathsChanged = false;        // under fLock
   bool fQuit = false;                // under fLock
   std::map<int, Interest> fWatches;  // the thread's own
+  std::set<std::string> fChanged;    // the thread's own: the files of the burst
+  bool fAllChanged = false;          // the thread's own: a change no file names
 };

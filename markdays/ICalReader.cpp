@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <string_view>
 
 namespace {
 
@@ -53,6 +55,27 @@ bool StartsWith(const std::string& line, const char* word)
   return strncasecmp(line.c_str(), word, strlen(word)) == 0;
 }
 
+// A zone of the system's zone database, or null. libical loads the database lazily into
+// shared tables and finds a zone by comparing its name with every other; files expand on
+// several threads at once, so the look-up goes one at a time, through the names already found.
+// Converting times in a zone is libical's own locked work.
+const icaltimezone* SystemZone(const char* tzid)
+{
+  static std::mutex lookup;
+  static std::map<std::string, const icaltimezone*, std::less<>> found;
+  std::lock_guard<std::mutex> guard(lookup);
+  auto known = found.find(std::string_view(tzid));
+  if (known != found.end())
+    return known->second;
+  const icaltimezone* zone = icaltimezone_get_builtin_timezone_from_tzid(tzid);
+  if (zone == nullptr)
+    zone = icaltimezone_get_builtin_timezone(tzid);
+  // Unknown names too: a file full of them asks once each.
+  if (found.size() < 4096)
+    found.emplace(tzid, zone);
+  return zone;
+}
+
 // The zone a property's value means: UTC for a "Z" time, its TZID looked up in the file's
 // VTIMEZONEs and then in the system's zone database, else none (floating, shown as local time).
 // libical leaves the TZID of RDATE and EXDATE unread, so every value goes through here.
@@ -70,9 +93,7 @@ const icaltimezone* ZoneOf(icalproperty* property, icalcomponent* event, const i
     if (icaltimezone* zone = icalcomponent_get_timezone(c, tzid))
       return zone;
   }
-  if (icaltimezone* zone = icaltimezone_get_builtin_timezone_from_tzid(tzid))
-    return zone;
-  return icaltimezone_get_builtin_timezone(tzid);
+  return SystemZone(tzid);
 }
 
 int32 DateKeyOf(const icaltimetype& time)
@@ -80,15 +101,31 @@ int32 DateKeyOf(const icaltimetype& time)
   return time.year * 10000 + time.month * 100 + time.day;
 }
 
-// Days since 1970-01-01 of a calendar date.
+// Days since 1970-01-01 of a calendar date (a day past the month's end counts on), by
+// arithmetic: the C library's time functions share one lock, and files expand on several
+// threads at once.
 int64 DayNumber(int32 year, int32 month, int32 day)
 {
-  struct tm broken = {};
-  broken.tm_year = year - 1900;
-  broken.tm_mon = month - 1;
-  broken.tm_mday = day;
-  broken.tm_hour = 12;
-  return static_cast<int64>(timegm(&broken)) / 86400;
+  int64 y = static_cast<int64>(year) - (month <= 2 ? 1 : 0);
+  int64 era = (y >= 0 ? y : y - 399) / 400;
+  int64 yearOfEra = y - era * 400;
+  int64 dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+  int64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+// The calendar date of a day since 1970-01-01.
+void DateOfDay(int64 number, int32* year, int32* month, int32* day)
+{
+  number += 719468;
+  int64 era = (number >= 0 ? number : number - 146096) / 146097;
+  int64 dayOfEra = number - era * 146097;
+  int64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  int64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  int64 shifted = (5 * dayOfYear + 2) / 153;
+  *day = static_cast<int32>(dayOfYear - (153 * shifted + 2) / 5 + 1);
+  *month = static_cast<int32>(shifted < 10 ? shifted + 3 : shifted - 9);
+  *year = static_cast<int32>(yearOfEra + era * 400 + (*month <= 2 ? 1 : 0));
 }
 
 // The same instance: equal dates when either is a date, else the same moment.
@@ -194,12 +231,12 @@ bool IsPlainRule(const icalrecurrencetype& rule)
 
 class Expansion {
  public:
-  Expansion(int32 firstYear, int32 lastYear)
-      : fFirstKey(firstYear * 10000 + 101),
-        fEndKey((lastYear + 1) * 10000 + 101),
-        fStart(MomentOf({icaltime_from_day_of_year(1, firstYear), nullptr})),
-        fEnd(MomentOf({icaltime_from_day_of_year(1, lastYear + 1), nullptr})),
-        fFirstYear(firstYear)
+  explicit Expansion(const ICalSpan& span)
+      : fFirstKey(span.firstYear * 10000 + 101),
+        fEndKey((span.lastYear + 1) * 10000 + 101),
+        fStart(span.start),
+        fEnd(span.end),
+        fFirstYear(span.firstYear)
   {
   }
 
@@ -310,14 +347,11 @@ class Expansion {
     *out = start;
     if (rule.freq == ICAL_DAILY_RECURRENCE || rule.freq == ICAL_WEEKLY_RECURRENCE) {
       int64 step = rule.interval * (rule.freq == ICAL_WEEKLY_RECURRENCE ? 7 : 1);
-      time_t noon =
-          static_cast<time_t>((DayNumber(start.year, start.month, start.day) + k * step) * 86400 + 43200);
-      struct tm day;
-      if (gmtime_r(&noon, &day) == nullptr)
-        return false;
-      out->year = day.tm_year + 1900;
-      out->month = day.tm_mon + 1;
-      out->day = day.tm_mday;
+      int32 year, month, day;
+      DateOfDay(DayNumber(start.year, start.month, start.day) + k * step, &year, &month, &day);
+      out->year = year;
+      out->month = month;
+      out->day = day;
       return true;
     }
     int64 months = rule.interval * (rule.freq == ICAL_YEARLY_RECURRENCE ? 12 : 1);
@@ -562,10 +596,21 @@ int32 ICalCalendar::CountSeries() const
   return count;
 }
 
+ICalSpan ICalSpan::Of(int32 firstYear, int32 lastYear)
+{
+  return {firstYear, lastYear, MomentOf({icaltime_from_day_of_year(1, firstYear), nullptr}),
+          MomentOf({icaltime_from_day_of_year(1, lastYear + 1), nullptr})};
+}
+
 std::vector<ICalOccurrence> ICalCalendar::Occurrences(int32 firstYear, int32 lastYear) const
 {
+  return Occurrences(ICalSpan::Of(firstYear, lastYear));
+}
+
+std::vector<ICalOccurrence> ICalCalendar::Occurrences(const ICalSpan& span) const
+{
   std::vector<ICalOccurrence> out;
-  Expansion expansion(firstYear, lastYear);
+  Expansion expansion(span);
   for (const Series& series : fSeries) expansion.AddSeries(series.master, series.overrides, &out);
   return out;
 }

@@ -21,6 +21,16 @@ struct ICalOccurrence {
   std::string summary;  // valid UTF-8, no control characters
 };
 
+// The local years first to last, as the moments they begin and end with: made once for the
+// expansion of many calendars.
+struct ICalSpan {
+  int32 firstYear;
+  int32 lastYear;
+  time_t start;
+  time_t end;
+  static ICalSpan Of(int32 firstYear, int32 lastYear);
+};
+
 // Where and why reading a file stopped.
 struct ICalError {
   int line = 0;
@@ -44,6 +54,7 @@ class ICalCalendar {
   int32 CountSeries() const;
   // The occurrences that touch the local years first to last, series by series.
   std::vector<ICalOccurrence> Occurrences(int32 firstYear, int32 lastYear) const;
+  std::vector<ICalOccurrence> Occurrences(const ICalSpan& span) const;
 
   ICalCalendar(const ICalCalendar&) = delete;
   ICalCalendar& operator=(const ICalCalendar&) = delete;

@@ -46,6 +46,10 @@ class MarkDay {
   void SetClass(int32 markClass) { fClass = markClass; }
   bool IsActive() const { return fActive; }
   void SetActive(bool active) { fActive = active; }
+  // The file a record was read from, for the sources that replace one file's records; 0 for
+  // the records of no such source.
+  uint32 Source() const { return fSource; }
+  void SetSource(uint32 source) { fSource = source; }
 
   // Same month and day, and the year is 0 (every year) or equal.
   bool Matches(int32 month, int32 day, int32 year) const
@@ -68,5 +72,6 @@ class MarkDay {
   int32 fMonth;
   int32 fYear;
   int32 fClass;
+  uint32 fSource = 0;
   bool fActive;
 };

@@ -234,6 +234,38 @@ void STMarkups::SaveHolidaysAsXML()
   fclose(file);
 }
 
+int32 STMarkups::ReplaceRecords(uint32 source, const std::vector<MarkDay*>& records,
+                                const std::function<bool(uint32)>& follows)
+{
+  int32 count = fRecords.CountItems();
+  std::vector<void*> kept;
+  kept.reserve(count + records.size());
+  int32 removed = 0;
+  int32 place = -1;
+  int32 nextPlace = -1;
+  for (int32 i = 0; i < count; i++) {
+    MarkDay* record = MarkDayAt(i);
+    if (record != nullptr && record->Source() == source && source != 0) {
+      if (place < 0)
+        place = static_cast<int32>(kept.size());
+      delete record;
+      removed++;
+      continue;
+    }
+    if (nextPlace < 0 && record != nullptr && follows(record->Source()))
+      nextPlace = static_cast<int32>(kept.size());
+    kept.push_back(record);
+  }
+  if (place < 0)
+    place = nextPlace >= 0 ? nextPlace : static_cast<int32>(kept.size());
+  kept.insert(kept.begin() + place, records.begin(), records.end());
+  fRecords.MakeEmpty();
+  for (void* record : kept) fRecords.AddItem(record);
+  // The list moved under the index: every question reads the list until the next rebuild.
+  fIndex.Clear();
+  return removed;
+}
+
 bool STMarkups::AddMarkDay(MarkDay* record)
 {
   if (record == nullptr || !fRecords.AddItem(record))

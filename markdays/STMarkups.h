@@ -6,6 +6,7 @@
 #include <String.h>
 #include <SupportDefs.h>
 
+#include <functional>
 #include <vector>
 
 class Prefs;
@@ -49,6 +50,11 @@ class STMarkups {
 
   // Takes over a record and appends it; false (and nothing taken) for null.
   bool AddMarkDay(MarkDay* record);
+  // Replaces the records of one source by the given ones (taken over): they take the place of
+  // the first old one, else the place before the first record whose source follows, else the
+  // end. Returns the records removed. The records are unclassified until CheckHolidays.
+  int32 ReplaceRecords(uint32 source, const std::vector<MarkDay*>& records,
+                       const std::function<bool(uint32)>& follows);
   int32 CountMarkDays() const { return fRecords.CountItems(); }
   MarkDay* MarkDayAt(int32 index) const { return static_cast<MarkDay*>(fRecords.ItemAt(index)); }
 

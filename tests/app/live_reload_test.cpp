@@ -4,6 +4,7 @@
 #include <TimeZoneGuard.h>
 
 #include <filesystem>
+#include <set>
 
 #include "AppTestKit.h"
 #include "SourceWatcher.h"
@@ -134,6 +135,32 @@ TEST_F(LiveReload, AFolderAddedToTheCalendarsFileIsReadAndWatched)
   EXPECT_TRUE(TipBecomes(15, " 18:00 Encore | ")) << "the new folder is watched too";
 }
 
+// A file of a listed folder that changed is read alone; the day shows what a full reload
+// would show, every other appointment and mark day in its place.
+TEST_F(LiveReload, AChangedFileOfAListedFolderIsReadAloneAndTheOthersStay)
+{
+  WriteMarkDays("[HD][2025/06/09][Holiday][user]\n");
+  fHome.WriteFile(".config/Calvoria/calendars", "~/cal\n");
+  fHome.WriteFile("cal/a.ics", Calendar("a", "20250609T080000Z", "Early"));
+  fHome.WriteFile("cal/c.ics", Calendar("c", "20250609T180000Z", "Late"));
+  StartInJune();
+  ASSERT_EQ(TipOf(9), "Holiday |  08:00 Early |  18:00 Late | ");
+  EXPECT_EQ(LabelOf('sEmd'), " 2 vEvents");
+
+  fHome.WriteFile("cal/b.ics", Calendar("b", "20250609T120000Z", "Noon"));
+  EXPECT_TRUE(TipBecomes(9, "Holiday |  08:00 Early |  12:00 Noon |  18:00 Late | "));
+  EXPECT_EQ(LabelOf('sEmd'), " 3 vEvents");
+
+  std::filesystem::remove(fHome.Path() + "/cal/a.ics");
+  EXPECT_TRUE(TipBecomes(9, "Holiday |  12:00 Noon |  18:00 Late | "));
+  EXPECT_EQ(LabelOf('sEmd'), " 2 vEvents");
+
+  // Saved by rename, as editors and sync programs do: the temporary name asks for nothing.
+  ReplaceByRename("cal/c.ics", Calendar("c", "20250610T180000Z", "Late, moved"));
+  EXPECT_TRUE(TipBecomes(10, " 18:00 Late, moved | "));
+  EXPECT_EQ(TipOf(9), "Holiday |  12:00 Noon | ");
+}
+
 TEST_F(LiveReload, RecurringAppointmentsFollowTheShownYear)
 {
   WriteMarkDays("");
@@ -181,6 +208,15 @@ TEST(SourceWatcherBursts, ABurstOfWritesGivesOneMessageAndALaterChangeAnother)
     ASSERT_TRUE(target->WaitForCount(2));
     EXPECT_EQ(target->Count(), 2u) << "the burst was reported more than once";
     EXPECT_EQ(target->At(1).what, uint32('rMDf'));
+    // The burst names its files, so that they alone are read again; the mark-day file is no
+    // file of a watched folder, so its message names none and everything is read.
+    BMessage burst = target->At(0);
+    std::set<std::string> named;
+    const char* path = nullptr;
+    for (int32 i = 0; burst.FindString("changed", i, &path) == B_OK; i++) named.insert(path);
+    EXPECT_EQ(named.size(), 20u);
+    EXPECT_EQ(named.count(home.Path() + "/cal/7.ics"), 1u);
+    EXPECT_FALSE(target->At(1).HasString("changed"));
   }
   target->End();
 }

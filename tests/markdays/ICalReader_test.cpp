@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -217,6 +218,153 @@ TEST_F(ICalFolders, BrokenFileIsNamedOnceAndKeepsItsLastGoodAppointments)
   EXPECT_THAT(Load(2025), IsEmpty());
 }
 
+// An appointment on 2 January 2025 at the hour, as one file of a calendar folder.
+std::string Meeting(const std::string& uid, int hour, const std::string& summary)
+{
+  char start[32];
+  snprintf(start, sizeof(start), "DTSTART:20250102T%02d0000Z", hour);
+  return Calendar({"BEGIN:VEVENT", "UID:" + uid, start, "RRULE:FREQ=MONTHLY;COUNT=3", "SUMMARY:" + summary,
+                   "END:VEVENT"});
+}
+
+struct FileChange {
+  const char* what;
+  std::function<std::string(TestHome&)> change;  // the path the watcher would name
+  bool recordsChange;
+};
+
+class OneFileChanged : public ICalFolders, public testing::WithParamInterface<FileChange> {};
+
+// Reading the one file a change names leaves the registry as a full reload leaves it: the
+// other files' records and the mark day before them stay, in the same order.
+TEST_P(OneFileChanged, ReplacesOnlyItsRecordsAsAFullReloadWould)
+{
+  TimeZoneGuard zone("UTC");
+  fHome->WriteFile(".config/Calvoria/calendars", "~/cal\n");
+  fHome->WriteFile("cal/b.ics", Meeting("b", 9, "Bravo"));
+  fHome->WriteFile("cal/d.ics", Meeting("d", 8, "Delta"));
+  fHome->WriteFile("events/f.ics", Meeting("f", 7, "Foxtrot"));
+  fMarks->ClearList();
+  kz_calday day = {2025, 1, 2, 0};
+  fMarks->AddMarkDay(new MarkDay("Holiday", &day));
+  fSources.Refresh();
+  fSources.AddRecords(fMarks, 2025);
+  int32 before = fMarks->CountMarkDays();
+
+  std::string path = GetParam().change(*fHome);
+  testing::internal::CaptureStderr();
+  int32 delta = fSources.RefreshFiles({path}, fMarks, 2025);
+  std::string errors = testing::internal::GetCapturedStderr();
+  std::vector<std::string> replaced = EventRecords(fMarks);
+  EXPECT_EQ(fMarks->CountMarkDays(), before + delta);
+  EXPECT_STREQ(fMarks->MarkDayAt(0)->Name(), "Holiday");
+
+  ICalSources fresh;
+  fMarks->ClearList();
+  testing::internal::CaptureStderr();
+  fresh.Refresh();
+  fresh.AddRecords(fMarks, 2025);
+  testing::internal::GetCapturedStderr();
+  if (GetParam().recordsChange) {
+    EXPECT_THAT(replaced, ElementsAreArray(EventRecords(fMarks)));
+    EXPECT_EQ(fSources.CountSeries(), fresh.CountSeries());
+    EXPECT_EQ(errors, "");
+  } else {
+    // A broken file keeps its last good appointments; the fresh reader never had them.
+    EXPECT_EQ(delta, 0);
+    EXPECT_EQ(replaced.size(), 9u);
+    EXPECT_THAT(errors, HasSubstr(path + ":"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, OneFileChanged,
+    testing::Values(
+        FileChange{"Edited",
+                   [](TestHome& h) { return h.WriteFile("cal/d.ics", Meeting("d", 10, "Delta moved")); },
+                   true},
+        FileChange{"AddedBetweenTwo",
+                   [](TestHome& h) { return h.WriteFile("cal/c.ics", Meeting("c", 6, "Charlie")); }, true},
+        FileChange{"AddedFirst",
+                   [](TestHome& h) { return h.WriteFile("cal/a.ics", Meeting("a", 5, "Alpha")); }, true},
+        FileChange{"Removed",
+                   [](TestHome& h) {
+                     std::filesystem::remove(h.Path() + "/cal/b.ics");
+                     return h.Path() + "/cal/b.ics";
+                   },
+                   true},
+        FileChange{"EventsFolderFileEdited",
+                   [](TestHome& h) { return h.WriteFile("events/f.ics", Meeting("f", 7, "Foxtrot later")); },
+                   true},
+        FileChange{"Unchanged", [](TestHome& h) { return h.Path() + "/cal/b.ics"; }, true},
+        FileChange{"HalfWritten",
+                   [](TestHome& h) { return h.WriteFile("cal/d.ics", "BEGIN:VCALENDAR\r\nBEGIN:VEV"); },
+                   false}),
+    [](const testing::TestParamInfo<FileChange>& info) { return std::string(info.param.what); });
+
+TEST_F(ICalFolders, ChangedPathsAskForTheFileAloneOrForEverything)
+{
+  fHome->WriteFile(".config/Calvoria/calendars", "~/cal\n");
+  std::filesystem::create_directories(fHome->Path() + "/cal");
+  std::filesystem::create_directories(fHome->Path() + "/events");
+  Load(2025);
+  using Change = ICalSources::Change;
+  const std::string home = fHome->Path();
+  const std::pair<std::string, Change> cases[] = {
+      {home + "/cal/a.ics", Change::kCalendarFile},
+      {home + "/cal/b.ICS", Change::kCalendarFile},
+      // A writer's temporary copy, renamed over a calendar file later.
+      {home + "/cal/a.ics.tmp", Change::kNothing},
+      {home + "/cal/.a.ics", Change::kNothing},
+      // Any file of the events folder may hold an appointment in its attributes.
+      {home + "/events/a.ics", Change::kEverything},
+      {home + "/events/Dentist", Change::kEverything},
+      {home + "/events/.a.ics", Change::kEverything},
+      {home + "/people/MarkDays", Change::kEverything},
+      {home + "/cal/sub/a.ics", Change::kEverything},
+      {"a.ics", Change::kEverything},
+  };
+  for (const auto& [path, change] : cases) EXPECT_EQ(fSources.ChangeOf(path), change) << path;
+}
+
+// Files read and expanded on several threads give what one thread gives, broken files named
+// in the same order.
+TEST_F(ICalFolders, WorkersGiveWhatOneThreadGives)
+{
+  TimeZoneGuard zone("Europe/Berlin");
+  for (int i = 0; i < 60; i++) {
+    std::string name = "events/e" + std::to_string(100 + i) + ".ics";
+    if (i % 13 == 5) {
+      fHome->WriteFile(name, "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:2025");
+      continue;
+    }
+    const char* zones[] = {"Europe/Berlin", "America/New_York", "Asia/Tokyo", "Mars/Olympus"};
+    std::string start = "DTSTART;TZID=" + std::string(zones[i % 4]) + ":2025" + (i % 2 ? "03" : "10") +
+                        std::to_string(10 + i % 18) + "T0" + std::to_string(i % 10) + "3000";
+    fHome->WriteFile(name, Calendar({"BEGIN:VEVENT", "UID:e" + std::to_string(i), start,
+                                     i % 3 == 0 ? "RRULE:FREQ=WEEKLY;COUNT=20" : "RRULE:FREQ=YEARLY;COUNT=2",
+                                     "SUMMARY:Event " + std::to_string(i), "END:VEVENT"}));
+  }
+  auto load = [this](int32 workers, std::string* errors) {
+    ICalSources sources(workers);
+    fMarks->ClearList();
+    testing::internal::CaptureStderr();
+    sources.Refresh();
+    sources.AddRecords(fMarks, 2025);
+    *errors = testing::internal::GetCapturedStderr();
+    return EventRecords(fMarks);
+  };
+  std::string alone;
+  std::string shared;
+  std::vector<std::string> one = load(1, &alone);
+  std::vector<std::string> four = load(4, &shared);
+  // 18 weekly series of 20 and 37 yearly ones of 2; five files broken.
+  EXPECT_EQ(one.size(), 18u * 20 + 37 * 2);
+  EXPECT_THAT(four, ElementsAreArray(one));
+  EXPECT_EQ(shared, alone);
+  EXPECT_THAT(alone, HasSubstr("e105.ics"));
+}
+
 struct BadCase {
   const char* what;
   std::string text;
@@ -358,7 +506,10 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{":19991231T220000Z", "FREQ=YEARLY;INTERVAL=2", "BYMONTH=12"},
         PlainCase{";TZID=Europe/Berlin:20200101T100000", "FREQ=WEEKLY;UNTIL=20240310T090000Z", kAllMonths},
         PlainCase{";VALUE=DATE:20230101", "FREQ=DAILY;UNTIL=20230301", kAllMonths},
-        PlainCase{";TZID=Europe/Berlin:20230131T100000", "FREQ=MONTHLY;INTERVAL=5;COUNT=9", kAllMonths}));
+        PlainCase{";TZID=Europe/Berlin:20230131T100000", "FREQ=MONTHLY;INTERVAL=5;COUNT=9", kAllMonths},
+        // Days counted across 1970 (a day number below zero).
+        PlainCase{";VALUE=DATE:19650105", "FREQ=WEEKLY", kAllMonths},
+        PlainCase{";TZID=Europe/Berlin:19691231T080000", "FREQ=DAILY;INTERVAL=7", kAllMonths}));
 
 TEST(ICalCalendarYears, FarYearsAreRealDays)
 {
