@@ -62,14 +62,19 @@ const BFont* be_plain_font = &sPlainFont;
 const BFont* be_bold_font = &sBoldFont;
 const BFont* be_fixed_font = &sFixedFont;
 
+namespace {
+
+std::once_flag sFontsOnce;
+// Its destructor waits at exit for a load still running.
+std::future<void> sFontsLoaded;
+
+}  // namespace
+
 void prepare_fonts()
 {
-  static std::once_flag sOnce;
-  // Its destructor waits at exit for a load still running.
-  static std::future<void> sLoaded;
-  std::call_once(sOnce, [] {
+  std::call_once(sFontsOnce, [] {
     try {
-      sLoaded = std::async(std::launch::async, [] {
+      sFontsLoaded = std::async(std::launch::async, [] {
         be_plain_font->StringWidth("0");
         be_bold_font->StringWidth("0");
       });
@@ -77,6 +82,13 @@ void prepare_fonts()
       // No thread to spare: the first draw loads them.
     }
   });
+}
+
+void finish_preparing_fonts()
+{
+  // Waiting on an async future also joins its thread.
+  if (sFontsLoaded.valid())
+    sFontsLoaded.wait();
 }
 
 BFont::BFont()

@@ -243,6 +243,7 @@ bool SDLDisplayBackend::Start(std::string* error)
   if (error->empty())
     return true;
   fThread.join();
+  finish_preparing_fonts();
   return false;
 }
 
