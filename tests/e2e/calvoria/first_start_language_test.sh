@@ -19,28 +19,8 @@ fi
 
 work=$(mktemp -d)
 pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  for log in "$work"/*.out "$work"/*.err; do
-    [ -s "$log" ] || continue
-    echo "--- ${log##*/} (last lines)"
-    tail -n 15 "$log"
-  done
-  exit 1
-}
-wait_for() {
-  local what=$1; shift
-  for _ in $(seq 1 300); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  fail "$what"
-}
+source "$(dirname "$0")/../lib.sh"
+e2e_processes=(pid)
 
 export PLATFORM_DISPLAY=headless ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 unset LANGUAGE LC_ALL LC_MESSAGES
@@ -54,7 +34,6 @@ stored() {
   getfattr --absolute-names -e hex -n user._last_lg_selected "$XDG_CONFIG_HOME/_LP_x-vnd.KZ/kz_simpel_locale" \
     2>/dev/null | sed -n 's/^user._last_lg_selected=//p'
 }
-label_is() { [ "$("$client" get "$1" Label "$2" 2>/dev/null)" = "$3" ]; }
 
 # run PROGRAM SIGNATURE VIEW LABEL LANG: starts the program in LANG, waits until the view shows
 # LABEL, ends it.
@@ -63,14 +42,13 @@ run() {
   name=$(basename "$1")
   LANG=$5 "$1" >"$work/$name.out" 2>"$work/$name.err" &
   pid=$!
-  wait_for "$name in $5 does not show \"$4\" on \"$3\" (it shows \"$("$client" get "$2" Label "$3" 2>/dev/null)\")" \
-    label_is "$2" "$3" "$4"
+  wait_for "$name in $5 does not show \"$4\" on \"$3\" (it shows \"$(prop "$2" Label "$3")\")" \
+    prop_is "$2" Label "$3" "$4"
   kill "$pid"
   wait "$pid" 2>/dev/null
   pid=""
 }
 readonly CSTR_DEDE=0x4353545264654445
-readonly CALVORIA_SIG=application/x-vnd.KZ-Calvoria ASKALMER_SIG=application/x-vnd.KZ-AskAlmer
 
 # ---- German at the first start of each program; Calvoria's choice holds for both
 home calvoria-first
