@@ -32,6 +32,14 @@ fail() {
   exit 1
 }
 
+# private_home NAME: an empty home $work/NAME for the programs, with its runtime folder inside.
+private_home() {
+  export HOME="$work/$1" XDG_CONFIG_HOME="$work/$1/.config" XDG_DATA_HOME="$work/$1/.local/share"
+  export XDG_RUNTIME_DIR="$work/$1/run"
+  mkdir -p "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+}
+
 # wait_for DESCRIPTION COMMAND...: polls the command (at most 15 s) until it succeeds.
 wait_for() {
   local what=$1; shift

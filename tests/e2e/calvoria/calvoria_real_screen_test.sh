@@ -27,11 +27,11 @@ if [ -z "${CLV_E2E_OWN_BUS:-}" ]; then
 fi
 
 work=$(mktemp -d)
-mkdir -p "$work/home" "$work/run" "$shots"
-chmod 700 "$work/run"
+source "$(dirname "$0")/../lib.sh"
+private_home home
+mkdir -p "$shots"
 rm -f "$shots"/calvoria-*.png
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-export XDG_RUNTIME_DIR="$work/run" PLATFORM_DISPLAY=sdl
+export PLATFORM_DISPLAY=sdl
 # Leaks are the headless tests' business: at exit SDL unloads the X libraries it opened, and
 # LeakSanitizer can then name neither them nor a suppression for what they kept.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
@@ -40,7 +40,6 @@ settings="$XDG_CONFIG_HOME/_LP_x-vnd.KZ/CLV_settings"
 cal_pid=""
 ask_pid=""
 client_pid=""
-source "$(dirname "$0")/../lib.sh"
 e2e_processes=(client_pid ask_pid cal_pid)
 
 start_screen screen

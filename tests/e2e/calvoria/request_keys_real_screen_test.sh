@@ -19,15 +19,13 @@ if [ -z "${CLV_E2E_OWN_BUS:-}" ]; then
 fi
 
 work=$(mktemp -d)
-mkdir -p "$work/home" "$work/run"
-chmod 700 "$work/run"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-export XDG_RUNTIME_DIR="$work/run" PLATFORM_DISPLAY=sdl TZ=UTC
+source "$(dirname "$0")/../lib.sh"
+private_home home
+export PLATFORM_DISPLAY=sdl TZ=UTC
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
 cal_pid=""
 client_pid=""
-source "$(dirname "$0")/../lib.sh"
 e2e_processes=(client_pid cal_pid)
 
 start_screen screen

@@ -14,12 +14,11 @@ if [ -z "${CLV_E2E_OWN_BUS:-}" ]; then
 fi
 
 work=$(mktemp -d)
-mkdir -p "$work/home" "$work/run" "$work/bin" "$shots"
-chmod 700 "$work/run"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-export XDG_RUNTIME_DIR="$work/run" PLATFORM_DISPLAY=sdl LC_ALL=C.UTF-8
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 source "$(dirname "$0")/../lib.sh"
+private_home home
+mkdir -p "$work/bin" "$shots"
+export PLATFORM_DISPLAY=sdl LC_ALL=C.UTF-8
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
 start_screen screen
 # A window manager that is still starting may catch a new window half-way and leave it unmapped.

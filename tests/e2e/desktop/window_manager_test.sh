@@ -22,14 +22,12 @@ if [ -z "${CLV_E2E_OWN_BUS:-}" ]; then
 fi
 
 work=$(mktemp -d)
-mkdir -p "$work/home" "$work/run" "$shots"
-chmod 700 "$work/run"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-export XDG_RUNTIME_DIR="$work/run" PLATFORM_DISPLAY=sdl
+source "$(dirname "$0")/../lib.sh"
+private_home home
+mkdir -p "$shots"
+export PLATFORM_DISPLAY=sdl
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 unset DESKTOP_STARTUP_ID WAYLAND_DISPLAY
-
-source "$(dirname "$0")/../lib.sh"
 
 expect_geometry() {
   wait_for "$3: the client area is at \"$(geometry "$1")\" (x y width height), not \"$2\"" geometry_is "$1" "$2"
