@@ -78,16 +78,18 @@ geometry() { xwininfo -id "$1" | area_of_info; }
 geometry_is() { [ "$(geometry "$1")" = "$2" ]; }
 
 # popup_geometry OWNER: "x y width height" of the open popup menu, the tallest viewable
-# override-redirect window on the screen other than the window OWNER (a tool tip may be open
-# too; a window manager keeps a mapped one of its own off the screen); fails when none is open.
+# override-redirect window of OWNER's program (its WM_CLASS) other than the window OWNER (a tool
+# tip may be open too); fails when none is open.
 popup_geometry() {
-  local owner=$1 id info
+  local owner=$1 class id info
+  class=$(xprop -id "$owner" -notype WM_CLASS 2>/dev/null)
   for id in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
     [ "$((id))" = "$((owner))" ] && continue
     info=$(xwininfo -id "$id")
     grep -q "Map State: IsViewable" <<<"$info" || continue
     grep -q "Override Redirect State: yes" <<<"$info" || continue
-    area_of_info <<<"$info" | awk '$1 + $3 > 0 && $2 + $4 > 0'
+    [ "$(xprop -id "$id" -notype WM_CLASS 2>/dev/null)" = "$class" ] || continue
+    area_of_info <<<"$info"
   done | sort -k4 -n | tail -1 | grep .
 }
 no_popup() { ! popup_geometry "$1" >/dev/null; }
