@@ -17,6 +17,8 @@
 #include <random>
 #include <string>
 
+#include "FiguresOnly.h"
+
 namespace {
 
 constexpr int kEvents = 10000;
@@ -152,20 +154,8 @@ BENCHMARK(BM_LoadAndExpand)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(0
 BENCHMARK(BM_ReloadAfterOneFileChanged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullReloadAfterOneFileChanged)->Unit(benchmark::kMillisecond);
 
-// The registry traces on standard output; the figures go to the original stream.
+// The registry traces on standard output.
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  int figures = dup(STDOUT_FILENO);
-  std::ofstream out("/proc/self/fd/" + std::to_string(figures));
-  if (figures < 0 || !out || freopen("/dev/null", "w", stdout) == nullptr)
-    return 1;
-  benchmark::ConsoleReporter reporter(isatty(figures) ? benchmark::ConsoleReporter::OO_Defaults
-                                                      : benchmark::ConsoleReporter::OO_Tabular);
-  reporter.SetOutputStream(&out);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarksWithoutTraces(argc, argv);
 }

@@ -13,6 +13,8 @@
 #include <random>
 #include <string>
 
+#include "FiguresOnly.h"
+
 namespace {
 
 // A private home for the registry and its settings, removed at exit.
@@ -123,23 +125,8 @@ void BM_MonthQuestions(benchmark::State& state)
 BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonthQuestions)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// The registry traces every load on standard output; the figures go to the original stream and
-// the traces to /dev/null.
+// The registry traces on standard output.
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  int figures = dup(STDOUT_FILENO);
-  std::ofstream out("/proc/self/fd/" + std::to_string(figures));
-  if (figures < 0 || !out || freopen("/dev/null", "w", stdout) == nullptr)
-    return 1;
-  // Colours only for a terminal, as the library's own reporter does.
-  benchmark::ConsoleReporter reporter(isatty(figures) ? benchmark::ConsoleReporter::OO_Defaults
-                                                      : benchmark::ConsoleReporter::OO_Tabular);
-  reporter.SetOutputStream(&out);
-  reporter.SetErrorStream(&std::cerr);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarksWithoutTraces(argc, argv);
 }

@@ -18,13 +18,7 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$wo
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/dbus-1/services" "$shots"
 chmod 700 "$XDG_RUNTIME_DIR"
-xvfb_pid=""
-cleanup() {
-  pkill -P $$ 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../lib.sh"
 
 # Calvoria's hint, as its first start would have left it (the path in single quotes).
 quoted=${calvoria//\'/\'\"\'\"\'}
@@ -34,12 +28,7 @@ Name=org.calvoria.layer.app.x_2dvnd_2ekz_2dcalvoria
 Exec='$quoted'
 SERVICE
 
-exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 200); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
-[ -s "$work/displayfd" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -1 "$work/displayfd")"
+start_screen screen
 
 export ASKALMER="$askalmer" WORK="$work" SHOTS="$shots" CLIENT="$client"
 dbus-run-session -- bash -c '

@@ -26,79 +26,31 @@ if [ -z "${CLV_E2E_OWN_BUS:-}" ]; then
   exec env CLV_E2E_OWN_BUS=1 dbus-run-session -- "$0" "$@"
 fi
 
-readonly CALVORIA_SIG=application/x-vnd.KZ-Calvoria
-readonly ASKALMER_SIG=application/x-vnd.KZ-AskAlmer
-
 work=$(mktemp -d)
-mkdir -p "$work/home" "$work/run" "$shots"
-chmod 700 "$work/run"
+source "$(dirname "$0")/../lib.sh"
+private_home home
+mkdir -p "$shots"
 rm -f "$shots"/calvoria-*.png
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-export XDG_RUNTIME_DIR="$work/run" PLATFORM_DISPLAY=sdl
+export PLATFORM_DISPLAY=sdl
 # Leaks are the headless tests' business: at exit SDL unloads the X libraries it opened, and
 # LeakSanitizer can then name neither them nor a suppression for what they kept.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 settings="$XDG_CONFIG_HOME/_LP_x-vnd.KZ/CLV_settings"
 
-xvfb_pid=""
 cal_pid=""
 ask_pid=""
 client_pid=""
-source "$(dirname "$0")/../lib.sh"
-e2e_processes=(client_pid ask_pid cal_pid xvfb_pid)
-e2e_logs=("$work/*.out" "$work/*.err")
+e2e_processes=(client_pid ask_pid cal_pid)
 
-# wait_for DESCRIPTION COMMAND...: polls the command (at most 15 s) until it succeeds.
-wait_for() {
-  local what=$1; shift
-  for _ in $(seq 1 300); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  fail "$what"
-}
-
-# ---- the screen
-exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.err" 2>&1 &
-xvfb_pid=$!
-wait_for "Xvfb did not start" test -s "$work/displayfd"
-export DISPLAY=":$(head -1 "$work/displayfd")"
+start_screen screen
 
 # ---- looking at the programs
-# prop SIGNATURE PROPERTY VIEW: a property of a view of the program's window, by scripting.
-prop() { "$client" get "$1" "$2" "$3" 2>/dev/null; }
-cal_prop() { prop "$CALVORIA_SIG" "$1" "$2"; }
-prop_is() { [ "$(prop "$1" "$2" "$3")" = "$4" ]; }
-cal_prop_is() { prop_is "$CALVORIA_SIG" "$1" "$2" "$3"; }
-expect_prop() {
-  wait_for "$3 of \"$2\" is \"$(prop "$1" "$3" "$2")\", not \"$4\"" prop_is "$1" "$3" "$2" "$4"
-}
-expect_cal() { expect_prop "$CALVORIA_SIG" "$1" "$2" "$3"; }
-
-window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
-geometry() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  echo "$X $Y $WIDTH $HEIGHT"
-}
-# A window's bounds run from 0 to width, so it is width + 1 pixels wide.
-geometry_is() { [ "$(geometry "$1")" = "$2" ]; }
 expect_geometry() {
   wait_for "the window is at \"$(geometry "$1")\" (x y width height), not \"$2\"" geometry_is "$1" "$2"
 }
 
 # The open popup menu: an override-redirect window other than the main window.
 menu_popup() { popup_geometry "$cal"; }
-no_popup() { ! menu_popup >/dev/null; }
-
-click_at() { xdotool mousemove "$1" "$2" click 1; }
-# click_in WINDOW X Y: a click at window coordinates.
-click_in() {
-  local x y w h
-  read -r x y w h <<<"$(geometry "$1")"
-  click_at $((x + $2)) $((y + $3))
-}
 
 # menu_choose ITEM: opens the menu field "menMF" with a click and clicks the item: 1 to 5 are
 # the first items (WindowTab, Expand View, Triple-Preview, AM/PM, Today-Now), "last" is Quit.
@@ -124,7 +76,7 @@ menu_choose() {
     y=$(( py + 4 + ($1 - 1) * item + item / 2 ))
   fi
   click_at $(( px + pw / 3 )) "$y"
-  wait_for "the menu stayed open after its item was chosen" no_popup
+  wait_for "the menu stayed open after its item was chosen" no_popup "$cal"
 }
 
 # day_cell VIEW DAY: window coordinates of the centre of that day's cell in a month view, from
@@ -195,12 +147,6 @@ shot() {
   # The display thread copies the drawing to the screen on its own: a short settle before.
   sleep 0.3
   import -window root -crop "${w}x${h}+${x}+${y}" +repage "$shots/calvoria-$1.png" || fail "no screenshot $1"
-}
-
-# Stepping the focused day field with keys: the window has the keyboard, the pointer rests on it.
-keys() {
-  xdotool windowfocus --sync "$cal" 2>/dev/null || xdotool windowfocus "$cal"
-  xdotool key --delay 40 "$@"
 }
 
 start_calvoria() {

@@ -19,42 +19,15 @@ fi
 
 work=$(mktemp -d)
 pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  for log in "$work"/*.out "$work"/*.err; do
-    [ -s "$log" ] || continue
-    echo "--- ${log##*/} (last lines)"
-    tail -n 15 "$log"
-  done
-  exit 1
-}
-wait_for() {
-  local what=$1; shift
-  for _ in $(seq 1 300); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  fail "$what"
-}
+source "$(dirname "$0")/../lib.sh"
+e2e_processes=(pid)
 
 export PLATFORM_DISPLAY=headless ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 unset LANGUAGE LC_ALL LC_MESSAGES
-home() {
-  export HOME="$work/$1" XDG_CONFIG_HOME="$work/$1/.config" XDG_DATA_HOME="$work/$1/.local/share"
-  export XDG_RUNTIME_DIR="$work/$1/run"
-  mkdir -p "$XDG_RUNTIME_DIR"
-  chmod 700 "$XDG_RUNTIME_DIR"
-}
 stored() {
   getfattr --absolute-names -e hex -n user._last_lg_selected "$XDG_CONFIG_HOME/_LP_x-vnd.KZ/kz_simpel_locale" \
     2>/dev/null | sed -n 's/^user._last_lg_selected=//p'
 }
-label_is() { [ "$("$client" get "$1" Label "$2" 2>/dev/null)" = "$3" ]; }
 
 # run PROGRAM SIGNATURE VIEW LABEL LANG: starts the program in LANG, waits until the view shows
 # LABEL, ends it.
@@ -63,33 +36,32 @@ run() {
   name=$(basename "$1")
   LANG=$5 "$1" >"$work/$name.out" 2>"$work/$name.err" &
   pid=$!
-  wait_for "$name in $5 does not show \"$4\" on \"$3\" (it shows \"$("$client" get "$2" Label "$3" 2>/dev/null)\")" \
-    label_is "$2" "$3" "$4"
+  wait_for "$name in $5 does not show \"$4\" on \"$3\" (it shows \"$(prop "$2" Label "$3")\")" \
+    prop_is "$2" Label "$3" "$4"
   kill "$pid"
   wait "$pid" 2>/dev/null
   pid=""
 }
 readonly CSTR_DEDE=0x4353545264654445
-readonly CALVORIA_SIG=application/x-vnd.KZ-Calvoria ASKALMER_SIG=application/x-vnd.KZ-AskAlmer
 
 # ---- German at the first start of each program; Calvoria's choice holds for both
-home calvoria-first
+private_home calvoria-first
 run "$calvoria" "$CALVORIA_SIG" clip Kopie de_DE.UTF-8
 [ "$(stored)" = "${CSTR_DEDE}00" ] || fail "Calvoria's first start stored \"$(stored)\", not deDE"
 run "$askalmer" "$ASKALMER_SIG" askb "Datum fragen" fr_FR.UTF-8
-home askalmer-first
+private_home askalmer-first
 run "$askalmer" "$ASKALMER_SIG" askb "Datum fragen" de_AT.UTF-8
 run "$calvoria" "$CALVORIA_SIG" clip Kopie de_CH.UTF-8
 [ "$(stored)" = "${CSTR_DEDE}00" ] || fail "Calvoria's first start after AskAlmer stored \"$(stored)\", not deDE"
 run "$askalmer" "$ASKALMER_SIG" askb "Datum fragen" en_US.UTF-8
 
 # ---- A stored choice wins over the locale
-home chosen
+private_home chosen
 run "$calvoria" "$CALVORIA_SIG" clip Kopie de_DE.UTF-8
 run "$calvoria" "$CALVORIA_SIG" clip Kopie fr_FR.UTF-8
 
 # ---- No dictionary for the locale: the built-in texts, nothing stored
-home japanese
+private_home japanese
 run "$calvoria" "$CALVORIA_SIG" clip Clip ja_JP.UTF-8
 [ -z "$(stored)" ] || fail "a start without a fitting dictionary stored \"$(stored)\""
 echo "PASS"

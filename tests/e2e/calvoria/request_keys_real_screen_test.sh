@@ -18,83 +18,17 @@ if [ -z "${CLV_E2E_OWN_BUS:-}" ]; then
   exec env CLV_E2E_OWN_BUS=1 dbus-run-session -- "$0" "$@"
 fi
 
-readonly CALVORIA_SIG=application/x-vnd.KZ-Calvoria
 work=$(mktemp -d)
-mkdir -p "$work/home" "$work/run"
-chmod 700 "$work/run"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-export XDG_RUNTIME_DIR="$work/run" PLATFORM_DISPLAY=sdl TZ=UTC
+source "$(dirname "$0")/../lib.sh"
+private_home home
+export PLATFORM_DISPLAY=sdl TZ=UTC
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
-xvfb_pid=""
 cal_pid=""
 client_pid=""
-cleanup() {
-  for pid in "$client_pid" "$cal_pid" "$xvfb_pid"; do
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+e2e_processes=(client_pid cal_pid)
 
-fail() {
-  echo "FAIL: $*"
-  for log in "$work"/*.out "$work"/*.err; do
-    [ -s "$log" ] || continue
-    echo "--- ${log##*/} (last lines)"
-    tail -n 20 "$log"
-  done
-  exit 1
-}
-
-# wait_for DESCRIPTION COMMAND...: polls the command (at most 15 s) until it succeeds.
-wait_for() {
-  local what=$1; shift
-  for _ in $(seq 1 300); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  fail "$what"
-}
-
-exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.err" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-wait_for "Xvfb did not start" test -s "$work/displayfd"
-export DISPLAY=":$(head -1 "$work/displayfd")"
-
-# cal_prop PROPERTY VIEW: a property of a view of the window, by scripting.
-cal_prop() { "$client" get "$CALVORIA_SIG" "$1" "$2" 2>/dev/null; }
-# cal_prop_is VIEW PROPERTY VALUE
-cal_prop_is() { [ "$(cal_prop "$2" "$1")" = "$3" ]; }
-expect_cal() { wait_for "$2 of \"$1\" is \"$(cal_prop "$2" "$1")\", not \"$3\"" cal_prop_is "$1" "$2" "$3"; }
-window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
-geometry() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  echo "$X $Y $WIDTH $HEIGHT"
-}
-click_in() {
-  local x y w h
-  read -r x y w h <<<"$(geometry "$1")"
-  xdotool mousemove $((x + $2)) $((y + $3)) click 1
-}
-keys() {
-  xdotool windowfocus --sync "$cal" 2>/dev/null || xdotool windowfocus "$cal"
-  xdotool key --delay 40 "$@"
-}
-# The open popup menu: a viewable override-redirect window.
-menu_open() {
-  local id
-  for id in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
-    [ "$((id))" = "$((cal))" ] && continue
-    xwininfo -id "$id" | grep -q "Map State: IsViewable" || continue
-    xwininfo -id "$id" | grep -q "Override Redirect State: yes" && return 0
-  done
-  return 1
-}
-menu_closed() { ! menu_open; }
+start_screen screen
 
 # ask NAME: the client asks (preset 2024/02/29 13:05 UTC); waits until the panel took it.
 readonly preset=1709211900
@@ -136,9 +70,9 @@ expect_cal done Enabled false
 # ---- An open menu keeps its Escape: the menu closes, the request still waits
 ask menu
 click_in "$cal" 27 23
-wait_for "the menu field's click opened no menu" menu_open
+wait_for "the menu field's click opened no menu" popup_geometry "$cal"
 keys Down Down Down Down Down Down Escape
-wait_for "Escape did not close the open menu" menu_closed
+wait_for "Escape did not close the open menu" no_popup "$cal"
 expect_cal done Enabled true
 expect_cal day Value 29
 kill -0 "$client_pid" 2>/dev/null || fail "the request was answered by the menu's Escape: $(cat "$work/menu.out")"

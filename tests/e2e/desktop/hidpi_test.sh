@@ -24,15 +24,13 @@ export XDG_RUNTIME_DIR="$work/run" PLATFORM_DISPLAY=sdl
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 unset GDK_SCALE WAYLAND_DISPLAY DESKTOP_STARTUP_ID
 
-source "$(dirname "$0")/screen_lib.sh"
+source "$(dirname "$0")/../lib.sh"
 
 start_screen hidpi 1600x1200
 
 expect_geometry() {
   wait_for "at ${scale}x the window is at \"$(geometry "$1")\", not \"$2\"" geometry_is "$1" "$2"
 }
-cal_prop() { "$client" get application/x-vnd.KZ-Calvoria "$1" "$2" 2>/dev/null; }
-cal_prop_is() { [ "$(cal_prop "$1" "$2")" = "$3" ]; }
 # Calvoria's viewable windows other than the main one: override-redirect (popups) or not.
 other_window() {
   local id info
@@ -77,8 +75,8 @@ for scale in 1 2; do
   "$calvoria" >"$work/calvoria$scale.out" 2>"$work/calvoria$scale.err" &
   cal_pid=$!
   pids+=($cal_pid)
-  wait_for "Calvoria showed no window at ${scale}x" bash -c "xdotool search --onlyvisible --name '^Calvoria\$'"
-  cal=$(xdotool search --onlyvisible --name '^Calvoria$' | head -1)
+  wait_for "Calvoria showed no window at ${scale}x" window_of Calvoria
+  cal=$(window_of Calvoria)
   # The frame stays the API's (130, 130, 321 x 77); the screen has scale pixels per unit.
   expect_geometry "$cal" "$((130 * scale)) $((130 * scale)) $((321 * scale)) $((77 * scale))"
   shot compact "$cal"

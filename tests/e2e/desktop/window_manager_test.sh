@@ -22,16 +22,13 @@ if [ -z "${CLV_E2E_OWN_BUS:-}" ]; then
 fi
 
 work=$(mktemp -d)
-mkdir -p "$work/home" "$work/run" "$shots"
-chmod 700 "$work/run"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-export XDG_RUNTIME_DIR="$work/run" PLATFORM_DISPLAY=sdl
+source "$(dirname "$0")/../lib.sh"
+private_home home
+mkdir -p "$shots"
+export PLATFORM_DISPLAY=sdl
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 unset DESKTOP_STARTUP_ID WAYLAND_DISPLAY
 
-source "$(dirname "$0")/screen_lib.sh"
-
-window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
 expect_geometry() {
   wait_for "$3: the client area is at \"$(geometry "$1")\" (x y width height), not \"$2\"" geometry_is "$1" "$2"
 }
@@ -59,20 +56,6 @@ quit() {
 }
 toggle_tab() { xdotool windowactivate --sync "$1" key ctrl+d; }
 
-# The open popup menu: a viewable override-redirect window of Calvoria's other than WINDOW,
-# the tallest one (a tool tip of the menu field may be open too).
-popup_geometry() {
-  local id info
-  for id in $(xdotool search --class '^Calvoria$' 2>/dev/null); do
-    [ "$((id))" = "$(($1))" ] && continue
-    info=$(xwininfo -id "$id")
-    grep -q "Map State: IsViewable" <<<"$info" || continue
-    grep -q "Override Redirect State: yes" <<<"$info" || continue
-    awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2}
-         /Height:/ {h=$2} END {print x, y, w, h}' <<<"$info"
-  done | sort -k4 -n | tail -1 | grep .
-}
-no_popup() { ! popup_geometry "$1" >/dev/null; }
 # tab_by_menu WINDOW BORDER: "WindowTab", the menu's first item, chosen by real clicks; BORDER
 # is the window's own thin border in the look it has now (0 or 1).
 tab_by_menu() {

@@ -17,15 +17,10 @@ fi
 
 work=$(mktemp -d)
 xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+source "$(dirname "$0")/../lib.sh"
+e2e_processes=(xvfb_pid)
+# Each case keeps its own output, and the messages name what it wrote.
+e2e_logs=("$work/xvfb.err")
 
 # A display that was there and has gone: its server is started, then ended. A high number that
 # no server holds, so that no other server (they pick the lowest free one) takes it meanwhile.
@@ -37,8 +32,7 @@ done
 dead=":$number"
 Xvfb "$dead" -screen 0 320x200x24 -nolisten tcp >"$work/xvfb.err" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 1 200); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.05; done
-[ -e "/tmp/.X11-unix/X$number" ] || fail "Xvfb did not start on $dead: $(cat "$work/xvfb.err")"
+wait_for "Xvfb did not start on $dead" test -e "/tmp/.X11-unix/X$number"
 kill "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null
 xvfb_pid=""

@@ -13,31 +13,19 @@ done
 work=$(mktemp -d)
 # Programs of the layer record where they are under XDG_DATA_HOME: keep that out of the real home.
 export XDG_DATA_HOME="$work/data"
-xvfb_pid=""
 probe_pid=""
 source "$(dirname "$0")/../lib.sh"
-e2e_processes=(probe_pid xvfb_pid)
-e2e_logs=("$work/out" "$work/err")
+e2e_processes=(probe_pid)
+e2e_logs=("$work/out" "$work/err" "$work/*.log")
 
-# Waits (at most 10 s) until the probe has written the line.
-expect_line() {
-  for _ in $(seq 1 200); do
-    grep -qxF "$1" "$work/out" && return 0
-    sleep 0.05
-  done
-  fail "the probe never reported \"$1\""
-}
+# Waits until the probe has written the line.
+expect_line() { wait_for "the probe never reported \"$1\"" grep -qxF "$1" "$work/out"; }
 
 pixel() {
   convert "$work/shot.png" -crop "1x1+$1+$2" -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:
 }
 
-exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 200); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
-[ -s "$work/displayfd" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/displayfd")"
+start_screen screen
 touch "$work/out" "$work/err"
 
 # Leaks are the headless tests' business: at exit SDL unloads the X libraries it opened, and
@@ -120,16 +108,13 @@ shown || fail "screenshot: view colour $(pixel 395 295) (want 255,0,0), Draw's b
 
 # The menu field (window 10,150 to 200,175) opens its menu as an override-redirect popup.
 xdotool mousemove $((320 + 150)) $((240 + 162)) click 1
-geometry=""
-for _ in $(seq 1 100); do geometry=$(popup_geometry "$window") && break; sleep 0.05; done
-[ -n "$geometry" ] || fail "the menu field's click opened no popup window"
-read -r px py pw ph <<<"$geometry"
+wait_for "the menu field's click opened no popup window" popup_geometry "$window"
+read -r px py pw ph <<<"$(popup_geometry "$window")"
 [ "$py" -ge $((240 + 150)) ] || fail "the menu opened at y $py, above its field"
 # The menu holds "One" and "Two": the lower quarter is the second item.
 xdotool mousemove $((px + pw / 2)) $((py + ph * 3 / 4)) click 1
 expect_line "chosen Two"
-for _ in $(seq 1 100); do popup_geometry "$window" >/dev/null || break; sleep 0.05; done
-popup_geometry "$window" >/dev/null && fail "the menu stayed open after its item was chosen"
+wait_for "the menu stayed open after its item was chosen" no_popup "$window"
 
 # The keyboard is back with the probe window once its menu closed.
 xdotool key ctrl+w

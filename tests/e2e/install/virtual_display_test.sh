@@ -8,8 +8,8 @@ for tool in Xvfb xdotool import identify; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; echo "--- its messages"; cat "$work/err"; exit 1; }
+source "$(dirname "$0")/../lib.sh"
+e2e_logs=("$work/err")
 pixel() { identify -format "%[pixel:p{$1,$2}]" "$work/shot.png"; }
 
 mkdir -p "$work/home"
