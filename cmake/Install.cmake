@@ -35,6 +35,6 @@ install(FILES data/icons/scalable/calvoria.svg data/icons/scalable/askalmer.svg
 install(FILES data/examples/MarkDays DESTINATION ${CMAKE_INSTALL_DATADIR}/calvoria/examples)
 # The guide with what it links to, in the same places relative to it.
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES docs/attributes.md docs/protocol.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(FILES docs/attributes.md docs/protocol.md docs/architecture.md docs/performance.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 file(GLOB CLV_GUIDE_IMAGES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/docs/images/*.png)
 install(FILES ${CLV_GUIDE_IMAGES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs/images)

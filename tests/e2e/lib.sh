@@ -104,7 +104,7 @@ click_in() {
 
 # keys KEY...: real keys to Calvoria's window $cal, which takes the keyboard first.
 keys() {
-  xdotool windowfocus --sync "$cal" 2>/dev/null || xdotool windowfocus "$cal"
+  timeout 10 xdotool windowfocus --sync "$cal" 2>/dev/null || xdotool windowfocus "$cal"
   xdotool key --delay 40 "$@"
 }
 

@@ -61,7 +61,7 @@ done
 import -window root "$SHOTS/calvoria-request.png"
 
 # The request gave the day field the focus: one real Up key steps 11 to 12.
-xdotool windowfocus --sync "$calvoria_window" 2>/dev/null || true
+timeout 10 xdotool windowfocus --sync "$calvoria_window" 2>/dev/null || true
 xdotool key --window "$calvoria_window" Up
 sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$calvoria_window")"

@@ -180,7 +180,7 @@ alerts_are() { [ "$(alerts)" -eq "$1" ]; }
 keys ctrl+1
 wait_for "Ctrl+1 in the compact view showed no alert" alerts_are 1
 alert=$(xdotool search --onlyvisible --name '^Autsch$' | head -1)
-xdotool windowfocus --sync "$alert" 2>/dev/null || xdotool windowfocus "$alert"
+timeout 10 xdotool windowfocus --sync "$alert" 2>/dev/null || xdotool windowfocus "$alert"
 xdotool key Return
 wait_for "an alert is open after Enter: the first stayed, or one Ctrl+1 brought a second" alerts_are 0
 # The window answers a question only after every message before it, a second Ctrl+1 included.

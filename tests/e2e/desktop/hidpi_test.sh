@@ -86,7 +86,7 @@ for scale in 1 2; do
   xdotool key Escape
   wait_for "the menu stayed open after Escape at ${scale}x" no_popup
 
-  xdotool windowfocus --sync "$cal" 2>/dev/null
+  timeout 10 xdotool windowfocus --sync "$cal" 2>/dev/null
   xdotool key ctrl+e
   wait_for "\"Expand View\" showed no month at ${scale}x" cal_prop_is Hidden tMon false
   expect_geometry "$cal" "$((130 * scale)) $((130 * scale)) $((321 * scale)) $((241 * scale))"

@@ -49,12 +49,12 @@ start() {
 }
 # quit PID WINDOW: Calvoria's Quit shortcut; waits for the program to end with status 0.
 quit() {
-  xdotool windowactivate --sync "$2" key ctrl+q
+  timeout 10 xdotool windowactivate --sync "$2" key ctrl+q
   wait "$1"
   local status=$?
   [ "$status" -eq 0 ] || fail "Calvoria ended with status $status"
 }
-toggle_tab() { xdotool windowactivate --sync "$1" key ctrl+d; }
+toggle_tab() { timeout 10 xdotool windowactivate --sync "$1" key ctrl+d; }
 
 # tab_by_menu WINDOW BORDER: "WindowTab", the menu's first item, chosen by real clicks; BORDER
 # is the window's own thin border in the look it has now (0 or 1).
@@ -94,7 +94,7 @@ grep -q SKIP <<<"$state" && fail "the window is left out of the taskbar or the p
 start askalmer1 "$askalmer"
 ask=$win ask_pid=$last_pid
 wait_for "AskAlmer did not become the active window" is_active "$ask"
-xdotool windowactivate --sync "$cal" 2>/dev/null
+timeout 10 xdotool windowactivate --sync "$cal" 2>/dev/null
 wait_for "xdotool windowactivate did not activate Calvoria" is_active "$cal"
 
 # "WindowTab" off and on, by shortcut and by the menu: the client area stays where it is. Off,
@@ -141,7 +141,7 @@ quit "$cal_pid" "$cal"
 
 # A start from a launcher with a startup notification id: the window names it and takes the
 # focus from the window that had it.
-xdotool windowactivate --sync "$ask" 2>/dev/null
+timeout 10 xdotool windowactivate --sync "$ask" 2>/dev/null
 wait_for "AskAlmer did not become the active window" is_active "$ask"
 # The launcher's busy feedback ends by a "remove:" message on the root window (xev shows its
 # first part), also from a second start that only hands over to the running one.

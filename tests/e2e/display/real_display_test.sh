@@ -33,7 +33,7 @@ touch "$work/out" "$work/err"
 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" PLATFORM_DISPLAY=sdl "$probe" >"$work/out" 2>"$work/err" &
 probe_pid=$!
 expect_line "ready"
-window=$(xdotool search --sync --name "Display probe" | head -1)
+window=$(timeout 10 xdotool search --sync --name "Display probe" | head -1)
 [ -n "$window" ] || fail "no window named \"Display probe\""
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$X,$Y" = "100,100" ] || fail "the window is at $X,$Y, not where the program put it (100,100)"
