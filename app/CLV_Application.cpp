@@ -9,10 +9,14 @@
 #include "ControlMessages.h"
 #include "DatePickerService.h"
 #include "DateProtocol.h"
+#include "STMarkups.h"
 #include "WindowCodes.h"
 
 CLV_Application::CLV_Application() : BApplication(kSignature, B_SINGLE_LAUNCH, nullptr)
 {
+  // The registry touches no window: it loads while the screen opens, and the window finds it
+  // made. Its traces come where they did, before anything of the window's.
+  STMarkups::getSTMarkups();
   fWindow = new CLV_Window(BRect(100, 100, 420, 176));
   fWindowMessenger = BMessenger(fWindow);
   fDatePicker = new DatePickerService(fWindowMessenger);

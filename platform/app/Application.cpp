@@ -51,6 +51,8 @@ void BApplication::Init(const char* signature, uint32 launchFlags, status_t* err
     be_app = this;
     be_app_messenger = BMessenger(nullptr, this);
     fInitStatus = BPrivate::remote_transport()->Connect(fSignature.String(), launchFlags);
+    if (fInitStatus == B_OK)
+      BPrivate::begin_display();
   }
   if (error != nullptr) {
     *error = fInitStatus;

@@ -18,7 +18,7 @@
 // The window's handle: each call goes to the backend under the window's display id.
 class Display::NativeWindow : public BPrivate::ScreenWindow {
  public:
-  NativeWindow(Display& display, int32 id) : fDisplay(display), fBackend(*display.fBackend), fID(id) {}
+  NativeWindow(Display& display, int32 id) : fDisplay(display), fBackend(display.Screen()), fID(id) {}
   ~NativeWindow() override { fDisplay.Close(fID); }
 
   void Show(bool show) override { fBackend.ShowWindow(fID, show); }
@@ -81,6 +81,8 @@ Display::~Display()
 {
   std::lock_guard<std::mutex> lock(fLock);
   fWindows.clear();
+  if (fScreenChosen && !fOpening.valid() && !fBackend)
+    SDLBackend::EndUnopened();
 }
 
 Display::Display()
@@ -93,18 +95,50 @@ Display::Display()
   if (choice.kind == DisplayChoice::kScreen) {
     if (std::string refused = SDLBackend::Refusal(); !refused.empty())
       EndWithoutDisplay(refused);
-    std::string error;
-    fBackend = SDLBackend::Create(static_cast<EventSink&>(*this), &error);
-    if (!fBackend)
+    SDLBackend::Reach reach = SDLBackend::Probe();
+    if (reach == SDLBackend::Reach::kUnreachable)
       EndWithoutDisplay(CannotOpenDisplay(x11, wayland));
+    fScreenChosen = true;
+    // A screen only SDL itself can find is opened here, before the program goes on.
+    if (reach == SDLBackend::Reach::kUnknown)
+      Screen();
     return;
   }
   fBackend = std::make_unique<HeadlessBackend>(static_cast<EventSink&>(*this));
 }
 
+// SDL starts on its own thread; whatever needs the screen first waits for it in Screen().
+void Display::BeginScreen()
+{
+  std::call_once(fBegun, [this] {
+    if (fScreenChosen && !fBackend)
+      fOpening = SDLBackend::Open(static_cast<EventSink&>(*this));
+  });
+}
+
+Backend& Display::Screen()
+{
+  BeginScreen();
+  std::call_once(fOpened, [this] {
+    if (fBackend)
+      return;
+    SDLBackend::Opened opened = fOpening.get();
+    // The screen answered the probe and has gone since.
+    if (!opened.backend)
+      EndWithoutDisplay(CannotOpenDisplay(getenv("DISPLAY"), getenv("WAYLAND_DISPLAY")));
+    fBackend = std::move(opened.backend);
+  });
+  return *fBackend;
+}
+
 void BPrivate::open_display()
 {
   Display::Get();
+}
+
+void BPrivate::begin_display()
+{
+  Display::Get().BeginScreen();
 }
 
 std::unique_ptr<BPrivate::ScreenWindow> Display::OpenWindow(BWindow* window, const WindowSpec& spec)
@@ -115,13 +149,13 @@ std::unique_ptr<BPrivate::ScreenWindow> Display::OpenWindow(BWindow* window, con
     id = fNextID++;
     fWindows[id] = Registered{id, window, BMessenger(window)};
   }
-  fBackend->CreateWindow(id, spec);
+  Screen().CreateWindow(id, spec);
   return std::make_unique<NativeWindow>(*this, id);
 }
 
 void Display::Close(int32 id)
 {
-  fBackend->DestroyWindow(id);
+  Screen().DestroyWindow(id);
   std::lock_guard<std::mutex> lock(fLock);
   fWindows.erase(id);
 }

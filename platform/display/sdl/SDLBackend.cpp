@@ -139,7 +139,10 @@ class SDLDisplayBackend : public Backend {
   explicit SDLDisplayBackend(EventSink& sink) : Backend(sink) {}
   ~SDLDisplayBackend() override;
 
-  bool Start(std::string* error);
+  // Starts the display thread: SDL starts there while the caller goes on.
+  void Begin();
+  // Waits for SDL's start: empty once it is up, else why not (the thread has then ended).
+  const std::string& Started();
 
   const char* Name() const override { return "sdl"; }
   void CreateWindow(int32 id, const WindowSpec& spec) override;
@@ -162,7 +165,7 @@ class SDLDisplayBackend : public Backend {
   status_t GetClipboardText(std::string* text) override;
 
  private:
-  void Run(std::promise<std::string>* started);
+  void Run();
   void Post(std::function<void()> task);
   void RunSync(const std::function<void()>& task);
   void Wake();
@@ -193,6 +196,9 @@ class SDLDisplayBackend : public Backend {
 
   std::thread fThread;
   std::thread::id fThreadID;
+  std::promise<std::string> fStart;
+  std::future<std::string> fStartResult;
+  std::string fStartError;
   Uint32 fWakeEvent = 0;
   std::atomic<bool> fStop{false};
   std::atomic<bool> fWakePending{false};
@@ -222,7 +228,7 @@ class SDLDisplayBackend : public Backend {
 
 SDLDisplayBackend::~SDLDisplayBackend()
 {
-  if (!fThread.joinable())
+  if (!fThread.joinable() || !Started().empty())
     return;
   fStop = true;
   Wake();
@@ -232,22 +238,27 @@ SDLDisplayBackend::~SDLDisplayBackend()
     fThread.join();
 }
 
-bool SDLDisplayBackend::Start(std::string* error)
+void SDLDisplayBackend::Begin()
 {
   // Fontconfig's start-up overlaps SDL's instead of delaying the first draw.
   prepare_fonts();
-  std::promise<std::string> started;
-  std::future<std::string> result = started.get_future();
-  fThread = std::thread(&SDLDisplayBackend::Run, this, &started);
-  *error = result.get();
-  if (error->empty())
-    return true;
-  fThread.join();
-  finish_preparing_fonts();
-  return false;
+  fStartResult = fStart.get_future();
+  fThread = std::thread(&SDLDisplayBackend::Run, this);
 }
 
-void SDLDisplayBackend::Run(std::promise<std::string>* started)
+const std::string& SDLDisplayBackend::Started()
+{
+  if (fStartResult.valid()) {
+    fStartError = fStartResult.get();
+    if (!fStartError.empty()) {
+      fThread.join();
+      finish_preparing_fonts();
+    }
+  }
+  return fStartError;
+}
+
+void SDLDisplayBackend::Run()
 {
   fThreadID = std::this_thread::get_id();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -258,7 +269,7 @@ void SDLDisplayBackend::Run(std::promise<std::string>* started)
   filter_x11_errors_of_gone_windows();
   decline_x11_input_method();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    started->set_value(SDL_GetError());
+    fStart.set_value(SDL_GetError());
     return;
   }
   // On X11 the window surface is the server's shared memory. SDL would otherwise back it with an
@@ -268,7 +279,7 @@ void SDLDisplayBackend::Run(std::promise<std::string>* started)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   fWakeEvent = SDL_RegisterEvents(1);
   if (fWakeEvent == Uint32(-1)) {
-    started->set_value("no SDL user event left for waking the display thread");
+    fStart.set_value("no SDL user event left for waking the display thread");
     SDL_Quit();
     return;
   }
@@ -278,7 +289,7 @@ void SDLDisplayBackend::Run(std::promise<std::string>* started)
   if (strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   fIcon = icon_surface();
-  started->set_value("");
+  fStart.set_value("");
 
   while (!fStop) {
     SDL_Event event;
@@ -1051,10 +1062,42 @@ std::string SDLBackend::Refusal()
          "start with DISPLAY set to an X server, e.g. XWayland";
 }
 
-std::unique_ptr<Backend> SDLBackend::Create(EventSink& sink, std::string* error)
+SDLBackend::Reach SDLBackend::Probe()
+{
+  const char* driver = getenv("SDL_VIDEODRIVER");
+  std::string drivers = driver != nullptr && driver[0] != '\0' ? driver : screen_drivers();
+  Reach reach = Reach::kUnreachable;
+  size_t from = 0;
+  while (from <= drivers.size()) {
+    size_t end = std::min(drivers.find(',', from), drivers.size());
+    std::string name = drivers.substr(from, end - from);
+    from = end + 1;
+    if (name == "x11" && x11_reachable())
+      return Reach::kReachable;
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    if (name == "wayland" &&
+        wayland_reachable(wayland != nullptr && wayland[0] != '\0' ? wayland : "wayland-0"))
+      return Reach::kReachable;
+    if (name != "x11" && name != "wayland")
+      reach = Reach::kUnknown;
+  }
+  return reach;
+}
+
+std::future<SDLBackend::Opened> SDLBackend::Open(EventSink& sink)
 {
   auto backend = std::make_unique<SDLDisplayBackend>(sink);
-  if (!backend->Start(error))
-    return nullptr;
-  return backend;
+  backend->Begin();
+  return std::async(std::launch::deferred, [backend = std::move(backend)]() mutable {
+    Opened opened;
+    opened.error = backend->Started();
+    if (opened.error.empty())
+      opened.backend = std::move(backend);
+    return opened;
+  });
+}
+
+void SDLBackend::EndUnopened()
+{
+  x11_abandon_startup(x11_startup_id());
 }

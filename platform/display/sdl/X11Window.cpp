@@ -200,6 +200,17 @@ std::string x11_resources()
   return text;
 }
 
+bool x11_reachable()
+{
+  // SDL's X11 driver does this before its first connection too; it must come first.
+  XInitThreads();
+  ::Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr)
+    return false;
+  XCloseDisplay(display);
+  return true;
+}
+
 const std::string& x11_startup_id()
 {
   static const std::string sID = [] {

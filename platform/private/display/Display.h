@@ -8,6 +8,7 @@
 
 #include <Messenger.h>
 
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,7 +16,9 @@
 #include <vector>
 
 #include "app/DesktopClipboard.h"
+#include "app/OpenDisplay.h"
 #include "display/Backend.h"
+#include "display/sdl/SDLBackend.h"
 #include "interface/ScreenLink.h"
 
 class Display : public BPrivate::DisplayLink, public BPrivate::DesktopClipboard, private EventSink {
@@ -23,17 +26,17 @@ class Display : public BPrivate::DisplayLink, public BPrivate::DesktopClipboard,
   static Display& Get();
   ~Display() override;
 
-  Backend& GetBackend() { return *fBackend; }
+  Backend& GetBackend() { return Screen(); }
 
   // DisplayLink
   std::unique_ptr<BPrivate::ScreenWindow> OpenWindow(BWindow* window, const WindowSpec& spec) override;
-  BRect DesktopFrame() override { return fBackend->DesktopFrame(); }
-  float Scale() override { return fBackend->Scale(); }
-  uint32 Modifiers() override { return fBackend->Modifiers(); }
+  BRect DesktopFrame() override { return Screen().DesktopFrame(); }
+  float Scale() override { return Screen().Scale(); }
+  uint32 Modifiers() override { return Screen().Modifiers(); }
 
   // DesktopClipboard
-  status_t SetText(const std::string& text) override { return fBackend->SetClipboardText(text); }
-  status_t GetText(std::string* text) override { return fBackend->GetClipboardText(text); }
+  status_t SetText(const std::string& text) override { return Screen().SetClipboardText(text); }
+  status_t GetText(std::string* text) override { return Screen().GetClipboardText(text); }
 
   // Which window a display id belongs to: what routing needs, no window state.
   struct Registered {
@@ -51,7 +54,16 @@ class Display : public BPrivate::DisplayLink, public BPrivate::DesktopClipboard,
   status_t Deliver(int32 id, const InputEvent& event) override;
   void Close(int32 id);
 
-  std::unique_ptr<Backend> fBackend;
+  // The chosen screen's backend, made once its start has ended.
+  Backend& Screen();
+  void BeginScreen();
+  friend void BPrivate::begin_display();
+
+  std::unique_ptr<Backend> fBackend;  // set once: in the constructor or in Screen()
+  bool fScreenChosen = false;
+  std::once_flag fBegun;
+  std::once_flag fOpened;
+  std::future<SDLBackend::Opened> fOpening;
   std::mutex fLock;
   std::map<int32, Registered> fWindows;
   int32 fNextID = 1;

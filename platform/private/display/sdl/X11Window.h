@@ -32,6 +32,9 @@ unsigned long x11_window_id(SDL_Window* window);
 // server.
 std::string x11_resources();
 
+// Whether the X server DISPLAY names accepts a connection (one opened and closed at once).
+bool x11_reachable();
+
 // Startup notification: the id the launcher gave the program (DESKTOP_STARTUP_ID, read once and
 // taken out of the environment so that programs started from here do not reuse it).
 const std::string& x11_startup_id();
