@@ -316,8 +316,9 @@ void SDLDisplayBackend::Run(std::promise<std::string>* started)
     std::lock_guard<std::mutex> lock(fWakeLock);
     fSDLDone = true;
   }
+  // Popups first: each one's surface lives inside another window's.
+  for (auto& [id, window] : fWindows) window.wayland.reset();
   for (auto& [id, window] : fWindows) {
-    window.wayland.reset();
     if (window.sdl != nullptr)
       SDL_DestroyWindow(window.sdl);
   }
@@ -500,7 +501,10 @@ void SDLDisplayBackend::DestroyWindow(int32 id)
       return;
     if (it->second.sdl != nullptr) {
       ReturnFocus(it->second);
-      it->second.wayland.reset();
+      for (auto& [other, window] : fWindows) {
+        if (other == id || window.waylandParent == id)
+          window.wayland.reset();
+      }
       fIDs.erase(SDL_GetWindowID(it->second.sdl));
       SDL_DestroyWindow(it->second.sdl);
     }
