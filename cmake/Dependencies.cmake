@@ -7,6 +7,8 @@ pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 pkg_check_modules(LIBICAL REQUIRED IMPORTED_TARGET libical)
 # The window manager's part of an X11 window (gravity, startup notification) that SDL leaves out.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+# Menus and tool tips on Wayland, on SDL's connection (SDL 2.26 cannot show them there).
+pkg_check_modules(WAYLAND REQUIRED IMPORTED_TARGET wayland-client)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(GIF REQUIRED)

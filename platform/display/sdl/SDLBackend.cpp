@@ -25,6 +25,7 @@
 #include "display/DesktopScale.h"
 #include "display/Events.h"
 #include "display/sdl/SDLKeys.h"
+#include "display/sdl/WaylandPopup.h"
 #include "display/sdl/X11Errors.h"
 #include "display/sdl/X11InputMethod.h"
 #include "display/sdl/X11Window.h"
@@ -60,6 +61,9 @@ struct ScreenWindow {
   bool placing = false;
   BPoint placeAt;
   std::map<SDL_Scancode, std::string> pressed;  // bytes of each held key, for its key up
+  // A menu or tool tip shown on Wayland, and the window it is shown in.
+  std::unique_ptr<WaylandPopup> wayland;
+  int32 waylandParent = -1;
 };
 
 bool is_popup(const WindowSpec& spec)
@@ -78,6 +82,11 @@ const char* screen_drivers()
   return x11 ? "x11" : "wayland";
 }
 
+bool on_wayland()
+{
+  return strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
+}
+
 Uint32 window_flags(const WindowSpec& spec, int* border)
 {
   Uint32 flags = SDL_WINDOW_HIDDEN;
@@ -90,7 +99,8 @@ Uint32 window_flags(const WindowSpec& spec, int* border)
       flags |= SDL_WINDOW_BORDERLESS;
       // Menus and tool tips: over everything, outside the window manager's focus handling and
       // its taskbar.
-      if (is_popup(spec))
+      // (On Wayland SDL's popups end the connection: they are shown as WaylandPopups.)
+      if (is_popup(spec) && !on_wayland())
         flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
       resizable = false;
       break;
@@ -193,6 +203,10 @@ class SDLDisplayBackend : public Backend {
   void DressWindow(ScreenWindow& window);
   void CompleteStartup(const ScreenWindow& window);
   void ReturnFocus(const ScreenWindow& closing);
+  int32 PopupParent();
+  bool ShowOnWayland(ScreenWindow& window);
+  void PlaceOnWayland(ScreenWindow& window);
+  void PresentOnWayland(ScreenWindow& window, Shadow& shadow);
 
   std::thread fThread;
   std::thread::id fThreadID;
@@ -222,8 +236,9 @@ class SDLDisplayBackend : public Backend {
   float fScale = 1;
   int Px(float units) const { return int(std::lround(units * fScale)); }
   float Units(int pixels) const { return float(std::lround(pixels / fScale)); }
-  SDL_Surface* fIcon = nullptr;  // the program's icon, for every window the desktop lists
-  std::string fStartupID;        // the launcher's startup notification, until a window shows
+  SDL_Surface* fIcon = nullptr;            // the program's icon, for every window the desktop lists
+  std::string fStartupID;                  // the launcher's startup notification, until a window shows
+  std::unique_ptr<WaylandShell> fWayland;  // with the first popup on Wayland
 };
 
 SDLDisplayBackend::~SDLDisplayBackend()
@@ -313,11 +328,14 @@ void SDLDisplayBackend::Run()
     std::lock_guard<std::mutex> lock(fWakeLock);
     fSDLDone = true;
   }
+  // Popups first: each one's surface lives inside another window's.
+  for (auto& [id, window] : fWindows) window.wayland.reset();
   for (auto& [id, window] : fWindows) {
     if (window.sdl != nullptr)
       SDL_DestroyWindow(window.sdl);
   }
   fWindows.clear();
+  fWayland.reset();
   x11_abandon_startup(fStartupID);
   if (fIcon != nullptr)
     SDL_FreeSurface(fIcon);
@@ -495,6 +513,10 @@ void SDLDisplayBackend::DestroyWindow(int32 id)
       return;
     if (it->second.sdl != nullptr) {
       ReturnFocus(it->second);
+      for (auto& [other, window] : fWindows) {
+        if (other == id || window.waylandParent == id)
+          window.wayland.reset();
+      }
       fIDs.erase(SDL_GetWindowID(it->second.sdl));
       SDL_DestroyWindow(it->second.sdl);
     }
@@ -512,9 +534,16 @@ void SDLDisplayBackend::ShowWindow(int32 id, bool show)
     if (show) {
       if (!Realize(id, window))
         return;
+      if (is_popup(window.spec) && on_wayland()) {
+        if (ShowOnWayland(window))
+          MarkAllDamaged(id);
+        return;
+      }
       MapInPlace(window);
       CompleteStartup(window);
       MarkAllDamaged(id);
+    } else if (window.wayland != nullptr) {
+      window.wayland.reset();
     } else if (window.sdl != nullptr) {
       ReturnFocus(window);
       SDL_HideWindow(window.sdl);
@@ -532,6 +561,10 @@ void SDLDisplayBackend::MoveWindow(int32 id, BPoint leftTop)
     window.spec.frame.OffsetTo(leftTop);
     if (window.sdl == nullptr)
       return;
+    if (window.wayland != nullptr) {
+      PlaceOnWayland(window);
+      return;
+    }
     window.moveRequested = true;
     window.requestedOrigin = leftTop;
     window.placing = false;
@@ -702,6 +735,57 @@ void SDLDisplayBackend::ReturnFocus(const ScreenWindow& closing)
     SDL_SetWindowInputFocus(owner->sdl);
 }
 
+// The window a menu or tool tip on Wayland is shown in: the one under the pointer, else the
+// one with the keyboard, else the last one that had it.
+int32 SDLDisplayBackend::PopupParent()
+{
+  for (SDL_Window* candidate : {SDL_GetMouseFocus(), SDL_GetKeyboardFocus()}) {
+    int32 id = -1;
+    ScreenWindow* window = candidate != nullptr ? WindowFor(SDL_GetWindowID(candidate), &id) : nullptr;
+    if (window != nullptr && !is_popup(window->spec))
+      return id;
+  }
+  ScreenWindow* owner = Find(fFocusOwner);
+  if (owner != nullptr && owner->sdl != nullptr && (SDL_GetWindowFlags(owner->sdl) & SDL_WINDOW_SHOWN) != 0)
+    return fFocusOwner;
+  return -1;
+}
+
+// The popup's SDL window stays unmapped; its surface is shown inside its parent's.
+bool SDLDisplayBackend::ShowOnWayland(ScreenWindow& window)
+{
+  if (window.wayland != nullptr)
+    return true;
+  if (fWayland == nullptr)
+    fWayland = WaylandShell::Open(window.sdl);
+  window.waylandParent = PopupParent();
+  ScreenWindow* parent = Find(window.waylandParent);
+  if (fWayland == nullptr || parent == nullptr)
+    return false;
+  window.wayland = WaylandPopup::Open(*fWayland, window.sdl, parent->sdl, 0, 0);
+  if (window.wayland == nullptr)
+    return false;
+  PlaceOnWayland(window);
+  return true;
+}
+
+// Wayland has no screen coordinates: the popup goes where its frame is relative to its parent's.
+void SDLDisplayBackend::PlaceOnWayland(ScreenWindow& window)
+{
+  ScreenWindow* parent = Find(window.waylandParent);
+  if (parent == nullptr)
+    return;
+  BPoint offset = window.spec.frame.LeftTop() - parent->spec.frame.LeftTop();
+  window.wayland->MoveTo(Px(offset.x) + parent->border - window.border,
+                         Px(offset.y) + parent->border - window.border);
+}
+
+void SDLDisplayBackend::PresentOnWayland(ScreenWindow& window, Shadow& shadow)
+{
+  if (window.wayland->Present(shadow.pixels.data(), shadow.width, shadow.height, shadow.width * 4))
+    shadow.damage = BRect();
+}
+
 void SDLDisplayBackend::MarkAllDamaged(int32 id)
 {
   std::lock_guard<std::mutex> lock(fShadowLock);
@@ -717,13 +801,19 @@ void SDLDisplayBackend::PresentAll()
 
 void SDLDisplayBackend::PresentOne(int32 id, ScreenWindow& window)
 {
-  if (window.sdl == nullptr || (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_SHOWN) == 0)
+  bool shown = window.wayland != nullptr ||
+               (window.sdl != nullptr && (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_SHOWN) != 0);
+  if (!shown)
     return;
   std::lock_guard<std::mutex> lock(fShadowLock);
   auto it = fShadows.find(id);
   if (it == fShadows.end() || !it->second.damage.IsValid())
     return;
   Shadow& shadow = it->second;
+  if (window.wayland != nullptr) {
+    PresentOnWayland(window, shadow);
+    return;
+  }
   SDL_Surface* target = SDL_GetWindowSurface(window.sdl);
   if (target == nullptr)
     return;
@@ -1056,10 +1146,12 @@ std::string SDLBackend::Refusal()
   bool waylandChosen = driver != nullptr && driver[0] != '\0'
                            ? strcmp(driver, "wayland") == 0
                            : (x11 == nullptr || x11[0] == '\0') && wayland != nullptr && wayland[0] != '\0';
-  if (!waylandChosen || wayland == nullptr || wayland[0] == '\0' || !wayland_reachable(wayland))
+  if (!waylandChosen || wayland == nullptr || wayland[0] == '\0' || !wayland_reachable(wayland) ||
+      wayland_has_seat(wayland))
     return "";
-  return "native Wayland is not supported yet (its menus and tool tips would end the connection): "
-         "start with DISPLAY set to an X server, e.g. XWayland";
+  return std::string("the Wayland compositor on ") + wayland +
+         " has no seat (no keyboard or pointer) to run with: start with a seat, or with DISPLAY "
+         "set to an X server";
 }
 
 SDLBackend::Reach SDLBackend::Probe()

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Calvoria given only a Wayland compositor (weston, on its X11 backend under Xvfb, which has a
-# seat, and on its headless backend, which has none): native Wayland is refused with one line
-# on standard error and status 1, before the program takes its bus name; never a crash, a
-# window that vanishes at the first menu, or a process left holding the name.
-# usage: wayland_test.sh CALVORIA
+# Calvoria on native Wayland. On weston's X11 backend under Xvfb (a seat: xdotool's input
+# reaches the client; the kiosk shell puts the window at the output's corner): a click on the
+# menu field opens the menu, a click on "Expand View" chooses it, the pointer resting on a
+# marked day shows its tool tip, and the program is still running after all of it. On weston's
+# headless backend (no seat): one line on standard error and status 1 before the bus name is
+# taken, never a crash. Screenshots of the menu and the tool tip go to OUTPUT_DIR.
+# usage: wayland_test.sh CALVORIA DESK_CLIENT MARKDAYS OUTPUT_DIR
 set -uo pipefail
-calvoria=${1:?usage: wayland_test.sh CALVORIA}
-for tool in Xvfb weston dbus-run-session dbus-send; do
+usage="usage: wayland_test.sh CALVORIA DESK_CLIENT MARKDAYS OUTPUT_DIR"
+calvoria=${1:?$usage}
+client=${2:?$usage}
+markdays=${3:?$usage}
+shots=${4:?$usage}
+for tool in Xvfb weston xdotool import convert compare dbus-run-session dbus-send; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -15,11 +21,17 @@ if [ -z "${CLV_E2E_OWN_BUS:-}" ]; then
 fi
 
 work=$(mktemp -d)
-mkdir -p "$work/home" "$work/run"
+mkdir -p "$work/home/people" "$work/run" "$shots"
 chmod 700 "$work/run"
+rm -f "$shots"/wayland-*.png
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 unset PLATFORM_DISPLAY SDL_VIDEODRIVER
+today_month=$((10#$(date +%m)))
+today_year=$(date +%Y)
+# The example mark-day file, and a mark of our own on the 10th of this month for the tool tip.
+cp "$markdays" "$HOME/people/MarkDays"
+printf '[HD][ever/%02d/10][Wayland Mark][user]\n' "$today_month" >>"$HOME/people/MarkDays"
 
 source "$(dirname "$0")/screen_lib.sh"
 
@@ -27,14 +39,14 @@ start_screen x
 x_display=$DISPLAY
 unset DISPLAY
 
-# start_weston NAME BACKEND: a compositor on its own socket.
+# start_weston NAME BACKEND [SHELL]: a compositor on its own socket.
 start_weston() {
-  DISPLAY=$x_display weston --backend="$2" --socket="$1" --width=800 --height=600 --idle-time=0 \
-    >"$work/weston-$1.log" 2>&1 &
+  DISPLAY=$x_display weston --backend="$2" ${3:+--shell=$3} --socket="$1" --width=800 --height=600 \
+    --idle-time=0 >"$work/weston-$1.log" 2>&1 &
   pids+=($!)
   wait_for "weston ($2) did not start" test -S "$XDG_RUNTIME_DIR/$1"
 }
-start_weston seat x11-backend.so
+start_weston seat x11-backend.so kiosk-shell.so
 start_weston seatless headless-backend.so
 
 # Whether any program holds Calvoria's bus name (the signature's own name on the bus).
@@ -43,22 +55,70 @@ name_taken() {
     org.freedesktop.DBus.ListNames | grep -qi calvoria
 }
 
-# One row per desktop: socket, DISPLAY (empty: none), SDL_VIDEODRIVER (empty: SDL's choice).
-while read -r socket display driver; do
-  [ "$display" = - ] && display=""
-  [ "$driver" = - ] && driver=""
-  row="WAYLAND_DISPLAY=$socket DISPLAY=$display SDL_VIDEODRIVER=$driver"
-  env -u DISPLAY WAYLAND_DISPLAY="$socket" ${display:+DISPLAY=$display} ${driver:+SDL_VIDEODRIVER=$driver} \
-    timeout 30 "$calvoria" >"$work/calvoria.out" 2>"$work/calvoria.err"
-  status=$?
-  [ "$status" -eq 1 ] || fail "$row: Calvoria ended with status $status, not 1"
-  lines=$(wc -l <"$work/calvoria.err")
-  [ "$lines" -eq 1 ] || fail "$row: $lines lines on standard error, not one"
-  grep -q "Wayland" "$work/calvoria.err" || fail "$row: the line does not say why: $(cat "$work/calvoria.err")"
-  name_taken && fail "$row: Calvoria's bus name is taken after the refusal"
-done <<ROWS
-seat - -
-seatless - -
-seat $x_display wayland
-ROWS
-echo "PASS"
+# Without a seat: refused with one line that names Wayland, and the name left free.
+env -u DISPLAY WAYLAND_DISPLAY=seatless timeout 30 "$calvoria" >"$work/seatless.out" 2>"$work/seatless.err"
+status=$?
+[ "$status" -eq 1 ] || fail "without a seat Calvoria ended with status $status, not 1"
+lines=$(wc -l <"$work/seatless.err")
+[ "$lines" -eq 1 ] || fail "without a seat: $lines lines on standard error, not one"
+grep -q "Wayland" "$work/seatless.err" || fail "without a seat the line does not say why: $(cat "$work/seatless.err")"
+name_taken && fail "Calvoria's bus name is taken after the refusal"
+
+# With a seat. Weston's X11 seat follows the pointer's motion relative to where it last was,
+# so every pointing enters weston's window from outside it, where the position is absolute.
+point() {
+  DISPLAY=$x_display xdotool mousemove 1000 760
+  DISPLAY=$x_display xdotool mousemove "$1" "$2"
+}
+screen() { DISPLAY=$x_display import -window root "$1"; }
+# drawn: whether the window's corner shows more than a colour or two.
+drawn() {
+  screen "$work/first.png"
+  [ "$(convert "$work/first.png" -crop 300x60+0+0 -format '%k' info:)" -gt 3 ]
+}
+# changed BEFORE GEOMETRY: whether the screen now differs from BEFORE in that rectangle.
+changed() {
+  screen "$work/now.png"
+  local diff
+  diff=$(compare -metric AE -extract "$2" "$1" "$work/now.png" null: 2>&1 | cut -d' ' -f1)
+  [ "${diff%.*}" -gt 200 ]
+}
+cal_prop() { PLATFORM_DISPLAY=headless "$client" get application/x-vnd.KZ-Calvoria "$1" "$2" 2>>"$work/client.err"; }
+cal_prop_is() { [ "$(cal_prop "$1" "$2")" = "$3" ]; }
+alive() { kill -0 "$cal_pid" 2>/dev/null || fail "Calvoria ended $1"; }
+
+env -u DISPLAY WAYLAND_DISPLAY=seat "$calvoria" >"$work/calvoria.out" 2>"$work/calvoria.err" &
+cal_pid=$!
+pids+=($cal_pid)
+wait_for "Calvoria drew nothing on weston" drawn
+alive "before its first click"
+screen "$work/closed.png"
+
+# The menu field is at (27, 23) of the window; its menu opens below it.
+point 27 23
+DISPLAY=$x_display xdotool click 1
+wait_for "the click on the menu field opened no menu" changed "$work/closed.png" 150x200+10+48
+alive "when its menu opened"
+screen "$shots/wayland-menu.png"
+# "Expand View", the menu's second item.
+point 80 73
+DISPLAY=$x_display xdotool click 1
+wait_for "\"Expand View\" chosen in the menu showed no month" cal_prop_is Hidden tMon false
+alive "when an item of its menu was chosen"
+
+# The tool tip of the marked 10th: the pointer rests on its cell (the month view's grid: a
+# row of names, then a row a week; seven columns, or eight with the week numbers).
+read -r fl ft fr fb <<<"$(cal_prop Frame tMon)"
+[ -n "${fb:-}" ] || fail "the month view has no frame"
+first=$(date -d "$today_year-$today_month-01" +%u)
+read -r dx dy <<<"$(awk -v l="$fl" -v t="$ft" -v r="$fr" -v b="$fb" -v first="$first" 'BEGIN {
+  W = r - l; H = b - t; w = (W - 12) / 7; if (w > 26) w = (W - 12) / 8; h = H / 9
+  i = first - 1 + 9; printf "%d %d\n", l + (i % 7) * w + 7 + (w - 2) / 2, t + (1 + int(i / 7)) * h + 16 }')"
+point 780 580
+screen "$work/no-tip.png"
+point "$dx" "$dy"
+wait_for "no tool tip over the marked day" changed "$work/no-tip.png" "80x12+$((dx + 20))+$((dy + 24))"
+screen "$shots/wayland-tooltip.png"
+alive "when its tool tip showed"
+cal_prop_is Hidden tMon false || fail "Calvoria no longer answers after its menu and tool tip"
+echo "PASS (screenshots in $shots)"

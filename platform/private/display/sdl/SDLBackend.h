@@ -10,11 +10,9 @@
 #include "display/Backend.h"
 
 namespace SDLBackend {
-// Why SDL must not open the desktop this process was given, empty when it may. Native Wayland
-// (no X server named): SDL 2.26 makes menus and tool tips xdg popups that the compositor
-// refuses, which ends the connection and leaves the program without a window; and its
-// SDL_Init crashes on a compositor without a seat. On a Wayland desktop XWayland serves. A
-// compositor that does not answer is not refused here: it is a display that cannot be opened.
+// Why SDL must not open the desktop this process was given, empty when it may: a Wayland
+// compositor without a seat, on which SDL 2.26's SDL_Init crashes. A compositor that does not
+// answer is not refused here: it is a display that cannot be opened.
 std::string Refusal();
 // Whether the screen SDL would open answers, asked without starting SDL (an X connection
 // opened and closed, a compositor's socket): a second start that only hands over to the running
