@@ -33,7 +33,7 @@ today_year=$(date +%Y)
 cp "$markdays" "$HOME/people/MarkDays"
 printf '[HD][ever/%02d/10][Wayland Mark][user]\n' "$today_month" >>"$HOME/people/MarkDays"
 
-source "$(dirname "$0")/screen_lib.sh"
+source "$(dirname "$0")/../lib.sh"
 
 start_screen x
 x_display=$DISPLAY
