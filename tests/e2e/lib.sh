@@ -58,6 +58,9 @@ start_screen() {
   exec 3>&-
   wait_for "Xvfb did not start" test -s "$work/$1.displayfd"
   export DISPLAY=":$(head -1 "$work/$1.displayfd")"
+  # The number comes as the server starts listening; a window manager started before the
+  # server answers gives up at once.
+  wait_for "Xvfb on $DISPLAY does not answer" xprop -root -notype _NET_SUPPORTED
 }
 
 # window_of TITLE: the first visible window of that title (no pipe: a reader that stops early
