@@ -50,17 +50,26 @@ wait_for() {
   fail "$what"
 }
 
-# start_screen NAME [WIDTHxHEIGHT]: an Xvfb screen of its own; sets DISPLAY.
+# start_screen NAME [WIDTHxHEIGHT]: an Xvfb screen of its own; sets DISPLAY. The number is
+# drawn from a wide range, not the lowest free one: tests start and end screens side by side,
+# and a server starting on a number another one is just giving up can be left unreachable.
 start_screen() {
-  exec 3>"$work/$1.displayfd"
-  Xvfb -displayfd 3 -screen 0 "${2:-1024x768}x24" -nolisten tcp >"$work/$1-xvfb.log" 2>&1 &
-  pids+=($!)
-  exec 3>&-
-  wait_for "Xvfb did not start" test -s "$work/$1.displayfd"
-  export DISPLAY=":$(head -1 "$work/$1.displayfd")"
-  # The number comes as the server starts listening; a window manager started before the
-  # server answers gives up at once.
-  wait_for "Xvfb on $DISPLAY does not answer" xprop -root -notype _NET_SUPPORTED
+  local n server _
+  for _ in 1 2 3 4 5; do
+    n=$((5000 + RANDOM % 25000))
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 "${2:-1024x768}x24" -nolisten tcp >"$work/$1-xvfb.log" 2>&1 &
+    server=$!
+    pids+=($server)
+    export DISPLAY=":$n"
+    for _ in $(seq 1 200); do
+      xprop -root -notype _NET_SUPPORTED >/dev/null 2>&1 && return 0
+      kill -0 "$server" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$server" 2>/dev/null
+  done
+  fail "Xvfb did not start"
 }
 
 # window_of TITLE: the first visible window of that title (no pipe: a reader that stops early
