@@ -123,9 +123,11 @@ Backend& Display::Screen()
     if (fBackend)
       return;
     SDLBackend::Opened opened = fOpening.get();
-    // The screen answered the probe and has gone since.
+    // The screen answered the probe and has gone since, or SDL could not start on it: SDL's
+    // reason goes with the line.
     if (!opened.backend)
-      EndWithoutDisplay(CannotOpenDisplay(getenv("DISPLAY"), getenv("WAYLAND_DISPLAY")));
+      EndWithoutDisplay(CannotOpenDisplay(getenv("DISPLAY"), getenv("WAYLAND_DISPLAY")) + " (" +
+                        opened.error + ")");
     fBackend = std::move(opened.backend);
   });
   return *fBackend;

@@ -72,6 +72,25 @@ start_screen() {
   fail "Xvfb did not start"
 }
 
+# start_openbox NAME: openbox on this screen, once it manages windows (its theme is the last thing
+# it sets up). Started again when it ends at once: like any client it can find a busy server
+# closing its first connection.
+start_openbox() {
+  local wm _
+  for _ in 1 2 3; do
+    openbox >"$work/$1.out" 2>"$work/$1.err" &
+    wm=$!
+    pids+=($wm)
+    for _ in $(seq 1 300); do
+      xprop -root _OB_THEME 2>/dev/null | grep -q '"' && return 0
+      kill -0 "$wm" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$wm" 2>/dev/null
+  done
+  fail "openbox did not take the screen"
+}
+
 # window_of TITLE: the first visible window of that title (no pipe: a reader that stops early
 # fails the search).
 window_of() {

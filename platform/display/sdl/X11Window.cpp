@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -204,11 +205,17 @@ bool x11_reachable()
 {
   // SDL's X11 driver does this before its first connection too; it must come first.
   XInitThreads();
-  ::Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr)
-    return false;
-  XCloseDisplay(display);
-  return true;
+  // A busy X server now and then closes a new connection during its set-up; a server that is
+  // not there refuses at once, every time.
+  for (int attempt = 0; attempt < 3; attempt++) {
+    if (attempt > 0)
+      usleep(50 * 1000);
+    if (::Display* display = XOpenDisplay(nullptr); display != nullptr) {
+      XCloseDisplay(display);
+      return true;
+    }
+  }
+  return false;
 }
 
 const std::string& x11_startup_id()

@@ -22,11 +22,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
 start_screen screen
 # A window manager that is still starting may catch a new window half-way and leave it unmapped.
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
 if command -v openbox >/dev/null; then
-  openbox >"$work/openbox.out" 2>&1 &
-  pids+=($!)
-  wait_for "openbox did not start" wm_ready
+  start_openbox openbox
 fi
 
 "$calvoria" >"$work/calvoria.out" 2>"$work/calvoria.err" &

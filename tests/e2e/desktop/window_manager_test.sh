@@ -74,10 +74,7 @@ is_active() { [ "$(($(active_window)))" = "$(($1))" ]; }
 
 # ---- under openbox
 start_screen managed
-openbox >"$work/openbox.out" 2>"$work/openbox.err" &
-pids+=($!)
-# The theme is the last thing openbox sets up before it manages windows.
-wait_for "openbox did not take the screen" bash -c 'xprop -root _OB_THEME | grep -q "\""'
+start_openbox openbox
 
 # First start: the default frame, the client area at 130, 130 under the manager's title bar.
 start calvoria1 "$calvoria"
