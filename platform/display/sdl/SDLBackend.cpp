@@ -64,6 +64,9 @@ struct ScreenWindow {
   // A menu or tool tip shown on Wayland, and the window it is shown in.
   std::unique_ptr<WaylandPopup> wayland;
   int32 waylandParent = -1;
+  // On Wayland: the desktop has just configured the window anew (its focus or state changed),
+  // and its decoration shows the change only with the window's next frame.
+  bool redecorated = false;
 };
 
 bool is_popup(const WindowSpec& spec)
@@ -181,6 +184,8 @@ class SDLDisplayBackend : public Backend {
   void Wake();
   void RunTasks();
   void PresentAll();
+  void NoteConfigure(ScreenWindow& window);
+  void SettleDecorations();
   void PresentOne(int32 id, ScreenWindow& window);
   void DrawBorder(ScreenWindow& window, SDL_Surface* surface);
 
@@ -322,6 +327,7 @@ void SDLDisplayBackend::Run()
     for (int32 id : fLostFocus) DeliverActivation(id, false);
     fLostFocus.clear();
     RunTasks();
+    SettleDecorations();
     PresentAll();
   }
   {
@@ -794,6 +800,35 @@ void SDLDisplayBackend::MarkAllDamaged(int32 id)
     it->second.damage = BRect(0, 0, it->second.width - 1, it->second.height - 1);
 }
 
+// A focus or state change on Wayland comes with a configure that libdecor answers by drawing
+// the decoration anew; those frames wait for the window's own commit (see
+// wayland_settle_decoration), which a window whose content did not change would never make.
+void SDLDisplayBackend::NoteConfigure(ScreenWindow& window)
+{
+  if (window.sdl != nullptr && window.wayland == nullptr && !is_popup(window.spec) && on_wayland() &&
+      (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_BORDERLESS) == 0)
+    window.redecorated = true;
+}
+
+// Presents every window whose decoration changed, once the configures behind the changes are in.
+void SDLDisplayBackend::SettleDecorations()
+{
+  SDL_Window* any = nullptr;
+  for (auto& [id, window] : fWindows) {
+    if (window.redecorated)
+      any = window.sdl;
+  }
+  if (any == nullptr)
+    return;
+  wayland_settle_decoration(any);
+  for (auto& [id, window] : fWindows) {
+    if (!window.redecorated)
+      continue;
+    window.redecorated = false;
+    MarkAllDamaged(id);
+  }
+}
+
 void SDLDisplayBackend::PresentAll()
 {
   for (auto& [id, window] : fWindows) PresentOne(id, window);
@@ -1017,13 +1052,19 @@ void SDLDisplayBackend::HandleWindowEvent(int32 id, ScreenWindow& window, const 
     }
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
+      MarkAllDamaged(id);
+      break;
     case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      NoteConfigure(window);
       MarkAllDamaged(id);
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+      NoteConfigure(window);
       fLostFocus.push_back(id);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+      NoteConfigure(window);
       // A menu taking the keyboard does not make its owner inactive.
       if (is_popup(window.spec)) {
         fLostFocus.clear();

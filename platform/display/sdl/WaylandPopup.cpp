@@ -167,6 +167,16 @@ bool WaylandPopup::Present(const void* pixels, int width, int height, int stride
   return true;
 }
 
+bool wayland_settle_decoration(SDL_Window* window)
+{
+  SDL_SysWMinfo info;
+  if (!wayland_info(window, &info) || info.info.wl.display == nullptr)
+    return false;
+  // The compositor answers after the events it sent before: the configure that came with the
+  // keyboard's enter or leave is dispatched (SDL's thread and queue) by the time this returns.
+  return wl_display_roundtrip(info.info.wl.display) >= 0;
+}
+
 bool wayland_has_seat(const char* name)
 {
   wl_display* display = wl_display_connect(name);

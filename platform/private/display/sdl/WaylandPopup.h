@@ -54,6 +54,14 @@ class WaylandPopup {
   wl_subsurface* fSubsurface = nullptr;
 };
 
+// Lets `window`'s decoration show its latest state. libdecor 0.1 draws the title bar and shadow
+// into sub-surfaces whose new frames wait for the window's own next commit, and frees the frames
+// shown until then: a configure (the window made active or inactive) that the window does not
+// answer with a frame of its own leaves the decoration, and with the compositor's GL renderer
+// the whole window, black. Waits for the configure the compositor sent with a focus change, so
+// libdecor has drawn it; the caller then presents a frame. False when `window` is not on Wayland.
+bool wayland_settle_decoration(SDL_Window* window);
+
 // Whether the compositor on `name` (WAYLAND_DISPLAY) has a seat: SDL 2.26 crashes in SDL_Init
 // on one without. False when it cannot be reached.
 bool wayland_has_seat(const char* name);
