@@ -304,7 +304,10 @@ void SDLDisplayBackend::Run()
     return;
   }
   fStartupID = x11_startup_id();
-  fScale = desktop_scale(getenv("CALVORIA_SCALE"), getenv("GDK_SCALE"), x11_resources());
+  // A Wayland compositor scales its windows itself; GDK_SCALE is for X11 programs (as GTK reads
+  // it), and on Wayland would scale a second time.
+  fScale =
+      desktop_scale(getenv("CALVORIA_SCALE"), on_wayland() ? nullptr : getenv("GDK_SCALE"), x11_resources());
   // The manager's decoration changes come as X events.
   if (strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);

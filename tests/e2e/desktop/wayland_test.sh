@@ -167,12 +167,14 @@ decorated_drawn() {
 # A home of its own: the window starts as a first start shows it, without the month.
 mkdir -p "$work/desk-home/people"
 cp "$HOME/people/MarkDays" "$work/desk-home/people/"
-env -u DISPLAY WAYLAND_DISPLAY=desk HOME="$work/desk-home" XDG_CONFIG_HOME="$work/desk-home/.config" \
+# GDK_SCALE is for X11 programs: the compositor scales Wayland windows itself.
+env -u DISPLAY WAYLAND_DISPLAY=desk HOME="$work/desk-home" XDG_CONFIG_HOME="$work/desk-home/.config" GDK_SCALE=2 \
   "$calvoria" >"$work/calvoria-desk.out" 2>"$work/calvoria-desk.err" &
 cal_pid=$!
 pids+=("$cal_pid")
 wait_for "on the desktop shell the decorated window is not drawn (title bar and content)" decorated_drawn
 alive "on the desktop shell"
+[ "$wide" -lt 500 ] || fail "on Wayland GDK_SCALE=2 scaled the window itself: $wide pixels wide"
 short=$high
 screen "$work/closed.png"
 point $((left + 27)) $((top + 23))
