@@ -18,6 +18,7 @@
 #include "ControlMessages.h"
 #include "FieldRules.h"
 #include "Labels.h"
+#include "PixelArt.h"
 
 namespace {
 
@@ -73,7 +74,9 @@ TDStringView::TDStringView(BRect frame, const char* name, const char* text, int3
       fMax(fValue),
       fHasFocus(false),
       fUpArrow(CreateUpArrow()),
-      fDownArrow(CreateDownArrow())
+      fDownArrow(CreateDownArrow()),
+      fFineUpArrow(CreateScale2x(fUpArrow)),
+      fFineDownArrow(CreateScale2x(fDownArrow))
 {
   SetAlignment(B_ALIGN_CENTER);
   SetFontSize(11);
@@ -83,6 +86,8 @@ TDStringView::~TDStringView()
 {
   delete fUpArrow;
   delete fDownArrow;
+  delete fFineUpArrow;
+  delete fFineDownArrow;
 }
 
 void TDStringView::SetValue(int32 value)
@@ -428,10 +433,14 @@ void TDStringView::DrawHighlight()
   SetHighColor(kInkColor);
   StrokeRoundRect(BRect(bounds.left, bounds.top + 13, bounds.right, bounds.bottom - 13), 2, 2);
 
-  // Whole pixels keep the arrow pictures sharp.
+  // Whole pixels keep the arrow pictures sharp. On a scaled window the pictures of twice the
+  // resolution fill the same 12 by 8 units, their pixels the screen's.
   float arrowLeft = floorf(bounds.Width() / 2) - 6;
+  bool fine = Window() != nullptr && Window()->Scale() >= 1.5f;
+  BRect up(arrowLeft, 3, arrowLeft + 11, 3 + 7);
+  BRect down = up.OffsetToCopy(arrowLeft, bounds.bottom - 10);
   SetDrawingMode(B_OP_OVER);
-  DrawBitmap(fUpArrow, BPoint(arrowLeft, 3));
-  DrawBitmap(fDownArrow, BPoint(arrowLeft, bounds.bottom - 10));
+  DrawBitmap(fine ? fFineUpArrow : fUpArrow, up);
+  DrawBitmap(fine ? fFineDownArrow : fDownArrow, down);
   SetDrawingMode(B_OP_COPY);
 }

@@ -49,4 +49,7 @@ class TDStringView : public BStringView {
 
   BBitmap* fUpArrow;
   BBitmap* fDownArrow;
+  // The same pictures at twice the resolution, for a window of scale 1.5 or more.
+  BBitmap* fFineUpArrow;
+  BBitmap* fFineDownArrow;
 };

@@ -390,7 +390,11 @@ void ViewPainter::Bitmap(const BBitmap* bitmap, BRect source, BRect destination)
   cairo_translate(fCairo, dl, dt);
   cairo_scale(fCairo, dw / sw, dh / sh);
   cairo_set_source_surface(fCairo, surface, -sl, -st);
-  bool unscaled = dw == sw && dh == sh;
+  // A picture at its size in units, or one device pixel per pixel of it (a picture of the
+  // desktop's resolution), is copied pixel for pixel: no filter blurs it.
+  double xScale = 1, yScale = 1;
+  cairo_surface_get_device_scale(cairo_get_target(fCairo), &xScale, &yScale);
+  bool unscaled = (dw == sw && dh == sh) || (dw * xScale == sw && dh * yScale == sh);
   cairo_pattern_set_filter(cairo_get_source(fCairo), unscaled ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
   cairo_set_operator(fCairo, CAIRO_OPERATOR_OVER);
   cairo_paint(fCairo);

@@ -298,6 +298,11 @@ BRect BWindow::Bounds() const
   return BRect(0, 0, fFrame.Width(), fFrame.Height());
 }
 
+float BWindow::Scale() const
+{
+  return fHost->GetCanvas().Scale();
+}
+
 void BWindow::MoveTo(BPoint where)
 {
   if (!is_finite_point(where))

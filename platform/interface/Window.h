@@ -67,6 +67,9 @@ class BWindow : public BLooper {
 
   BRect Frame() const { return fFrame; }
   BRect Bounds() const;
+  // Device pixels per unit of its backing store: the desktop's scale when the window was made.
+  // Views draw in units; a picture of this many times their resolution is drawn 1:1.
+  float Scale() const;
   void MoveTo(BPoint where);
   void MoveTo(float x, float y) { MoveTo(BPoint(x, y)); }
   void MoveBy(float dx, float dy);

@@ -322,4 +322,15 @@ status_t SaveWindowPNG(BWindow* window, const char* path)
   return status;
 }
 
+status_t SetDisplayScale(float scale)
+{
+  HeadlessBackend* backend = headless();
+  if (backend == nullptr)
+    return B_NOT_ALLOWED;
+  if (!(scale >= 1 && scale <= 4))
+    return B_BAD_VALUE;
+  backend->SetScale(scale);
+  return B_OK;
+}
+
 }  // namespace BPrivate::testing

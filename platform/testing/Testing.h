@@ -58,8 +58,13 @@ status_t WaitIdle(BWindow* window, bigtime_t timeout = 5000000);
 // WaitIdle for every window, repeated until none had work (menus open windows of their own).
 status_t WaitAllIdle(bigtime_t timeout = 5000000);
 
-// The backing store, read with the window locked (window coordinates).
+// The backing store, read with the window locked, in device pixels: window coordinates times
+// the window's Scale().
 rgb_color PixelAt(BWindow* window, int32 x, int32 y);
 status_t SaveWindowPNG(BWindow* window, const char* path);
+
+// The windows made from now on have this many device pixels per unit, as on a scaled desktop
+// (the headless display only; others answer B_NOT_ALLOWED). 1 is the headless default.
+status_t SetDisplayScale(float scale);
 
 }  // namespace BPrivate::testing

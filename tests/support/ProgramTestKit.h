@@ -209,7 +209,9 @@ inline rgb_color PixelAt(BView* view, BPoint where)
   BWindow* window = view->Window();
   BPrivate::testing::WaitIdle(window);
   BPoint point = InWindow(view, where);
-  return BPrivate::testing::PixelAt(window, int32(point.x), int32(point.y));
+  // The first device pixel of that unit on a scaled window.
+  float scale = window->Scale();
+  return BPrivate::testing::PixelAt(window, int32(point.x * scale), int32(point.y * scale));
 }
 
 // Writes a PNG of a window into the build folder, for a person to look at.

@@ -4,6 +4,7 @@
 // each native window (its spec, whether shown, the newest pointer), the active window and an
 // in-process clipboard. Input comes from the test API through Inject, as a screen's would.
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -28,6 +29,9 @@ class HeadlessBackend : public Backend {
   bool Describe(int32 id, NativeWindowState* state) override;
 
   BRect DesktopFrame() override { return BRect(0, 0, 1919, 1079); }
+  float Scale() const override { return fScale; }
+  // A scaled desktop for the windows made from now on (1 unless a test asks).
+  void SetScale(float scale) { fScale = scale; }
   BPoint PointerPosition() override;
   status_t SetClipboardText(const std::string& text) override;
   status_t GetClipboardText(std::string* text) override;
@@ -50,4 +54,5 @@ class HeadlessBackend : public Backend {
   std::map<int32, Window> fWindows;
   int32 fActive = -1;
   std::string fClipboard;
+  std::atomic<float> fScale{1};
 };
