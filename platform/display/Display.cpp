@@ -143,7 +143,7 @@ void BPrivate::begin_display()
   Display::Get().BeginScreen();
 }
 
-std::unique_ptr<BPrivate::ScreenWindow> Display::OpenWindow(BWindow* window, const WindowSpec& spec)
+std::unique_ptr<BPrivate::ScreenWindow> Display::OpenWindow(BWindow* window, const WindowSpec& traits)
 {
   int32 id;
   {
@@ -151,7 +151,7 @@ std::unique_ptr<BPrivate::ScreenWindow> Display::OpenWindow(BWindow* window, con
     id = fNextID++;
     fWindows[id] = Registered{id, window, BMessenger(window)};
   }
-  Screen().CreateWindow(id, spec);
+  Screen().CreateWindow(id, traits);
   return std::make_unique<NativeWindow>(*this, id);
 }
 

@@ -133,13 +133,13 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
   fHost->GetCanvas().Fill(fTopView->ViewColor());
   fTopView->Attach(fHost);
 
-  BPrivate::WindowSpec spec;
-  spec.frame = fFrame;
-  spec.title = fTitle;
-  spec.look = look;
-  spec.feel = feel;
-  spec.flags = flags;
-  fScreen = BPrivate::display_link().OpenWindow(this, spec);
+  BPrivate::WindowSpec traits;
+  traits.frame = fFrame;
+  traits.title = fTitle;
+  traits.look = look;
+  traits.feel = feel;
+  traits.flags = flags;
+  fScreen = BPrivate::display_link().OpenWindow(this, traits);
 }
 
 BWindow::~BWindow()

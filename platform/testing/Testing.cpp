@@ -33,11 +33,11 @@ WindowInfo info_from(const Found& found)
 {
   WindowInfo info;
   info.window = found.registered.window;
-  info.title = found.state.spec.title;
-  info.look = found.state.spec.look;
-  info.feel = found.state.spec.feel;
-  info.flags = found.state.spec.flags;
-  info.frame = found.state.spec.frame;
+  info.title = found.state.traits.title;
+  info.look = found.state.traits.look;
+  info.feel = found.state.traits.feel;
+  info.flags = found.state.traits.flags;
+  info.frame = found.state.traits.frame;
   info.hidden = !found.state.shown;
   return info;
 }
@@ -68,7 +68,7 @@ status_t inject(BWindow* window, InputEvent event)
   if (!find(window, &found))
     return B_BAD_VALUE;
   if (event.IsMouse())
-    event.screenWhere = event.where + found.state.spec.frame.LeftTop();
+    event.screenWhere = event.where + found.state.traits.frame.LeftTop();
   return backend->Inject(found.registered.id, event);
 }
 

@@ -26,27 +26,27 @@ void ExpectItems(BMenu* menu, const std::vector<ItemSpec>& expected, const char*
 {
   ASSERT_EQ(menu->CountItems(), static_cast<int32>(expected.size())) << menuName;
   for (size_t i = 0; i < expected.size(); i++) {
-    const ItemSpec& spec = expected[i];
+    const ItemSpec& traits = expected[i];
     BMenuItem* item = menu->ItemAt(static_cast<int32>(i));
     SCOPED_TRACE(std::string(menuName) + " item " + std::to_string(i));
-    if (spec.label == nullptr) {
+    if (traits.label == nullptr) {
       EXPECT_TRUE(item->IsSeparator());
       continue;
     }
-    EXPECT_STREQ(item->Label(), spec.label);
+    EXPECT_STREQ(item->Label(), traits.label);
     uint32 modifiers = 1;
-    EXPECT_EQ(item->Shortcut(&modifiers), spec.shortcut);
-    if (spec.shortcut != 0) {
+    EXPECT_EQ(item->Shortcut(&modifiers), traits.shortcut);
+    if (traits.shortcut != 0) {
       EXPECT_EQ(modifiers, 0u) << "the command key alone";
     }
-    if (spec.what == 0) {
+    if (traits.what == 0) {
       EXPECT_NE(item->Submenu(), nullptr);
       continue;
     }
     ASSERT_NE(item->Message(), nullptr);
-    EXPECT_EQ(item->Message()->what, spec.what);
-    if (spec.menuId >= 0) {
-      EXPECT_EQ(item->Message()->GetInt32("m_id", -1), spec.menuId);
+    EXPECT_EQ(item->Message()->what, traits.what);
+    if (traits.menuId >= 0) {
+      EXPECT_EQ(item->Message()->GetInt32("m_id", -1), traits.menuId);
     }
   }
 }

@@ -6,10 +6,10 @@ HeadlessBackend::Window* HeadlessBackend::Find(int32 id)
   return it != fWindows.end() ? &it->second : nullptr;
 }
 
-void HeadlessBackend::CreateWindow(int32 id, const WindowSpec& spec)
+void HeadlessBackend::CreateWindow(int32 id, const WindowSpec& traits)
 {
   std::lock_guard<std::mutex> lock(fLock);
-  fWindows[id].state.spec = spec;
+  fWindows[id].state.traits = traits;
 }
 
 void HeadlessBackend::DestroyWindow(int32 id)
@@ -28,8 +28,8 @@ void HeadlessBackend::ShowWindow(int32 id, bool show)
     return;
   window->state.shown = show;
   window->state.everShown = window->state.everShown || show;
-  const WindowSpec& spec = window->state.spec;
-  if (show && (spec.flags & B_AVOID_FOCUS) == 0 && spec.look != B_NO_BORDER_WINDOW_LOOK)
+  const WindowSpec& traits = window->state.traits;
+  if (show && (traits.flags & B_AVOID_FOCUS) == 0 && traits.look != B_NO_BORDER_WINDOW_LOOK)
     ActivateLocked(id);
   if (!show && fActive == id) {
     fActive = -1;
@@ -41,14 +41,14 @@ void HeadlessBackend::MoveWindow(int32 id, BPoint leftTop)
 {
   std::lock_guard<std::mutex> lock(fLock);
   if (Window* window = Find(id))
-    window->state.spec.frame.OffsetTo(leftTop);
+    window->state.traits.frame.OffsetTo(leftTop);
 }
 
 void HeadlessBackend::ResizeWindow(int32 id, int32 width, int32 height)
 {
   std::lock_guard<std::mutex> lock(fLock);
   if (Window* window = Find(id)) {
-    BRect& frame = window->state.spec.frame;
+    BRect& frame = window->state.traits.frame;
     frame.right = frame.left + width - 1;
     frame.bottom = frame.top + height - 1;
   }
@@ -58,16 +58,16 @@ void HeadlessBackend::SetTitle(int32 id, const std::string& title)
 {
   std::lock_guard<std::mutex> lock(fLock);
   if (Window* window = Find(id))
-    window->state.spec.title = title;
+    window->state.traits.title = title;
 }
 
 void HeadlessBackend::SetLook(int32 id, window_look look, window_feel feel, uint32 flags)
 {
   std::lock_guard<std::mutex> lock(fLock);
   if (Window* window = Find(id)) {
-    window->state.spec.look = look;
-    window->state.spec.feel = feel;
-    window->state.spec.flags = flags;
+    window->state.traits.look = look;
+    window->state.traits.feel = feel;
+    window->state.traits.flags = flags;
   }
 }
 

@@ -48,7 +48,7 @@ struct Shadow {
 // What the display thread knows of one window.
 struct ScreenWindow {
   SDL_Window* sdl = nullptr;
-  WindowSpec spec;
+  WindowSpec traits;
   int border = 0;
   BPoint pointer;
   uint32 buttons = 0;
@@ -69,9 +69,9 @@ struct ScreenWindow {
   bool redecorated = false;
 };
 
-bool is_popup(const WindowSpec& spec)
+bool is_popup(const WindowSpec& traits)
 {
-  return spec.look == B_NO_BORDER_WINDOW_LOOK && spec.feel == B_FLOATING_ALL_WINDOW_FEEL;
+  return traits.look == B_NO_BORDER_WINDOW_LOOK && traits.feel == B_FLOATING_ALL_WINDOW_FEEL;
 }
 
 // Only the screens the environment names: SDL would otherwise fall back to its offscreen driver
@@ -90,20 +90,20 @@ bool on_wayland()
   return strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
 }
 
-Uint32 window_flags(const WindowSpec& spec, int* border)
+Uint32 window_flags(const WindowSpec& traits, int* border)
 {
   Uint32 flags = SDL_WINDOW_HIDDEN;
   *border = 0;
   bool resizable =
-      (spec.flags & B_NOT_RESIZABLE) == 0 &&
-      (spec.flags & (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE)) != (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE);
-  switch (spec.look) {
+      (traits.flags & B_NOT_RESIZABLE) == 0 &&
+      (traits.flags & (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE)) != (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE);
+  switch (traits.look) {
     case B_NO_BORDER_WINDOW_LOOK:
       flags |= SDL_WINDOW_BORDERLESS;
       // Menus and tool tips: over everything, outside the window manager's focus handling and
       // its taskbar.
       // (On Wayland SDL's popups end the connection: they are shown as WaylandPopups.)
-      if (is_popup(spec) && !on_wayland())
+      if (is_popup(traits) && !on_wayland())
         flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
       resizable = false;
       break;
@@ -115,7 +115,7 @@ Uint32 window_flags(const WindowSpec& spec, int* border)
     default:
       break;
   }
-  if (spec.feel == B_FLOATING_ALL_WINDOW_FEEL || spec.feel == B_MODAL_ALL_WINDOW_FEEL)
+  if (traits.feel == B_FLOATING_ALL_WINDOW_FEEL || traits.feel == B_MODAL_ALL_WINDOW_FEEL)
     flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   if (resizable)
     flags |= SDL_WINDOW_RESIZABLE;
@@ -158,7 +158,7 @@ class SDLDisplayBackend : public Backend {
   const std::string& Started();
 
   const char* Name() const override { return "sdl"; }
-  void CreateWindow(int32 id, const WindowSpec& spec) override;
+  void CreateWindow(int32 id, const WindowSpec& traits) override;
   void DestroyWindow(int32 id) override;
   void ShowWindow(int32 id, bool show) override;
   void MoveWindow(int32 id, BPoint leftTop) override;
@@ -407,11 +407,11 @@ void SDLDisplayBackend::RunTasks()
 
 // The SDL window is made when the window is first shown, from everything set until then: a
 // look chosen after construction (a utility or popup type) cannot be changed on an open window.
-void SDLDisplayBackend::CreateWindow(int32 id, const WindowSpec& spec)
+void SDLDisplayBackend::CreateWindow(int32 id, const WindowSpec& traits)
 {
-  Post([this, id, spec] {
+  Post([this, id, traits] {
     ScreenWindow window;
-    window.spec = spec;
+    window.traits = traits;
     fWindows[id] = std::move(window);
   });
 }
@@ -420,15 +420,15 @@ bool SDLDisplayBackend::Realize(int32 id, ScreenWindow& window)
 {
   if (window.sdl != nullptr)
     return true;
-  const WindowSpec& spec = window.spec;
-  Uint32 flags = window_flags(spec, &window.border);
+  const WindowSpec& traits = window.traits;
+  Uint32 flags = window_flags(traits, &window.border);
   window.border = Px(window.border);
   int b = window.border;
-  window.sdl = SDL_CreateWindow(spec.title.c_str(), Px(spec.frame.left) - b, Px(spec.frame.top) - b,
-                                Px(spec.frame.IntegerWidth() + 1) + 2 * b,
-                                Px(spec.frame.IntegerHeight() + 1) + 2 * b, flags);
+  window.sdl = SDL_CreateWindow(traits.title.c_str(), Px(traits.frame.left) - b, Px(traits.frame.top) - b,
+                                Px(traits.frame.IntegerWidth() + 1) + 2 * b,
+                                Px(traits.frame.IntegerHeight() + 1) + 2 * b, flags);
   if (window.sdl == nullptr) {
-    fprintf(stderr, "display: cannot open the window \"%s\": %s\n", spec.title.c_str(), SDL_GetError());
+    fprintf(stderr, "display: cannot open the window \"%s\": %s\n", traits.title.c_str(), SDL_GetError());
     return false;
   }
   DressWindow(window);
@@ -441,7 +441,7 @@ bool SDLDisplayBackend::Realize(int32 id, ScreenWindow& window)
 // launcher is waiting for.
 void SDLDisplayBackend::DressWindow(ScreenWindow& window)
 {
-  if (is_popup(window.spec))
+  if (is_popup(window.traits))
     return;
   if (fIcon != nullptr)
     SDL_SetWindowIcon(window.sdl, fIcon);
@@ -451,7 +451,7 @@ void SDLDisplayBackend::DressWindow(ScreenWindow& window)
 // The first ordinary window shown ends the launch: it asks for the focus the launcher gave it.
 void SDLDisplayBackend::CompleteStartup(const ScreenWindow& window)
 {
-  if (fStartupID.empty() || is_popup(window.spec))
+  if (fStartupID.empty() || is_popup(window.traits))
     return;
   x11_complete_startup(window.sdl, fStartupID);
   fStartupID.clear();
@@ -461,8 +461,8 @@ void SDLDisplayBackend::CompleteStartup(const ScreenWindow& window)
 // SDL's size calls move an unmapped window back to where it thinks it is.
 void SDLDisplayBackend::MapInPlace(ScreenWindow& window)
 {
-  BPoint origin = window.spec.frame.LeftTop();
-  if (!is_popup(window.spec)) {
+  BPoint origin = window.traits.frame.LeftTop();
+  if (!is_popup(window.traits)) {
     window.placing = true;
     window.placeAt = origin;
     x11_place_before_map(window.sdl, Px(origin.x) - window.border, Px(origin.y) - window.border);
@@ -491,9 +491,9 @@ void SDLDisplayBackend::EndPlacing(int32 id, ScreenWindow& window)
   int x = 0, y = 0;
   SDL_GetWindowPosition(window.sdl, &x, &y);
   BPoint origin(Units(x + window.border), Units(y + window.border));
-  if (origin == window.spec.frame.LeftTop())
+  if (origin == window.traits.frame.LeftTop())
     return;
-  window.spec.frame.OffsetTo(origin);
+  window.traits.frame.OffsetTo(origin);
   InputEvent moved = InputEvent::Of(InputEvent::kMoved);
   moved.where = origin;
   Deliver(id, moved);
@@ -543,7 +543,7 @@ void SDLDisplayBackend::ShowWindow(int32 id, bool show)
     if (show) {
       if (!Realize(id, window))
         return;
-      if (is_popup(window.spec) && on_wayland()) {
+      if (is_popup(window.traits) && on_wayland()) {
         if (ShowOnWayland(window))
           MarkAllDamaged(id);
         return;
@@ -567,7 +567,7 @@ void SDLDisplayBackend::MoveWindow(int32 id, BPoint leftTop)
     if (found == nullptr)
       return;
     ScreenWindow& window = *found;
-    window.spec.frame.OffsetTo(leftTop);
+    window.traits.frame.OffsetTo(leftTop);
     if (window.sdl == nullptr)
       return;
     if (window.wayland != nullptr) {
@@ -588,8 +588,8 @@ void SDLDisplayBackend::ResizeWindow(int32 id, int32 width, int32 height)
     if (found == nullptr)
       return;
     ScreenWindow& window = *found;
-    window.spec.frame.right = window.spec.frame.left + width - 1;
-    window.spec.frame.bottom = window.spec.frame.top + height - 1;
+    window.traits.frame.right = window.traits.frame.left + width - 1;
+    window.traits.frame.bottom = window.traits.frame.top + height - 1;
     if (window.sdl != nullptr)
       SDL_SetWindowSize(window.sdl, Px(width) + 2 * window.border, Px(height) + 2 * window.border);
   });
@@ -601,7 +601,7 @@ void SDLDisplayBackend::SetTitle(int32 id, const std::string& text)
     ScreenWindow* window = Find(id);
     if (window == nullptr)
       return;
-    window->spec.title = text;
+    window->traits.title = text;
     if (window->sdl != nullptr)
       SDL_SetWindowTitle(window->sdl, text.c_str());
   });
@@ -614,22 +614,22 @@ void SDLDisplayBackend::SetLook(int32 id, window_look look, window_feel feel, ui
     if (found == nullptr)
       return;
     ScreenWindow& window = *found;
-    window.spec.look = look;
-    window.spec.feel = feel;
-    window.spec.flags = flags;
+    window.traits.look = look;
+    window.traits.feel = feel;
+    window.traits.flags = flags;
     if (window.sdl == nullptr)
       return;
     // Popup and utility types are fixed once the window is open; border, resizing and staying
     // on top can change.
     int border;
-    Uint32 wanted = window_flags(window.spec, &border);
+    Uint32 wanted = window_flags(window.traits, &border);
     border = Px(border);
     bool decorated = (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_BORDERLESS) == 0;
     bool redecorate = decorated != ((wanted & SDL_WINDOW_BORDERLESS) == 0);
     SDL_SetWindowBordered(window.sdl, decorated != redecorate ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowResizable(window.sdl, (wanted & SDL_WINDOW_RESIZABLE) ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowAlwaysOnTop(window.sdl, (wanted & SDL_WINDOW_ALWAYS_ON_TOP) ? SDL_TRUE : SDL_FALSE);
-    BRect frame = window.spec.frame;
+    BRect frame = window.traits.frame;
     if (border != window.border) {
       window.border = border;
       SDL_SetWindowSize(window.sdl, Px(frame.IntegerWidth() + 1) + 2 * border,
@@ -693,7 +693,7 @@ bool SDLDisplayBackend::Describe(int32 id, NativeWindowState* state)
     ScreenWindow* window = Find(id);
     if (window == nullptr)
       return;
-    state->spec = window->spec;
+    state->traits = window->traits;
     state->everShown = window->sdl != nullptr;
     state->shown = state->everShown && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_SHOWN) != 0;
     found = true;
@@ -737,7 +737,7 @@ void SDLDisplayBackend::Present(int32 id, const PixelBuffer& pixels, BRect damag
 // window that had it. Under a window manager popups never take the focus.
 void SDLDisplayBackend::ReturnFocus(const ScreenWindow& closing)
 {
-  if (!is_popup(closing.spec) || SDL_GetKeyboardFocus() != closing.sdl)
+  if (!is_popup(closing.traits) || SDL_GetKeyboardFocus() != closing.sdl)
     return;
   ScreenWindow* owner = Find(fFocusOwner);
   if (owner != nullptr && owner->sdl != nullptr && (SDL_GetWindowFlags(owner->sdl) & SDL_WINDOW_SHOWN) != 0)
@@ -751,7 +751,7 @@ int32 SDLDisplayBackend::PopupParent()
   for (SDL_Window* candidate : {SDL_GetMouseFocus(), SDL_GetKeyboardFocus()}) {
     int32 id = -1;
     ScreenWindow* window = candidate != nullptr ? WindowFor(SDL_GetWindowID(candidate), &id) : nullptr;
-    if (window != nullptr && !is_popup(window->spec))
+    if (window != nullptr && !is_popup(window->traits))
       return id;
   }
   ScreenWindow* owner = Find(fFocusOwner);
@@ -784,7 +784,7 @@ void SDLDisplayBackend::PlaceOnWayland(ScreenWindow& window)
   ScreenWindow* parent = Find(window.waylandParent);
   if (parent == nullptr)
     return;
-  BPoint offset = window.spec.frame.LeftTop() - parent->spec.frame.LeftTop();
+  BPoint offset = window.traits.frame.LeftTop() - parent->traits.frame.LeftTop();
   window.wayland->MoveTo(Px(offset.x) + parent->border - window.border,
                          Px(offset.y) + parent->border - window.border);
 }
@@ -808,7 +808,7 @@ void SDLDisplayBackend::MarkAllDamaged(int32 id)
 // wayland_settle_decoration), which a window whose content did not change would never make.
 void SDLDisplayBackend::NoteConfigure(ScreenWindow& window)
 {
-  if (window.sdl != nullptr && window.wayland == nullptr && !is_popup(window.spec) && on_wayland() &&
+  if (window.sdl != nullptr && window.wayland == nullptr && !is_popup(window.traits) && on_wayland() &&
       (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_BORDERLESS) == 0)
     window.redecorated = true;
 }
@@ -947,7 +947,7 @@ void SDLDisplayBackend::PostMouse(int32 id, ScreenWindow& window, InputEvent::Ty
   InputEvent event;
   event.type = type;
   event.where = BPoint((x - window.border) / fScale, (y - window.border) / fScale);
-  event.screenWhere = event.where + window.spec.frame.LeftTop();
+  event.screenWhere = event.where + window.traits.frame.LeftTop();
   event.buttons = buttons;
   event.modifiers = be_modifiers(uint16(SDL_GetModState()));
   event.clicks = clicks;
@@ -1033,7 +1033,7 @@ void SDLDisplayBackend::HandleWindowEvent(int32 id, ScreenWindow& window, const 
       // The echo of our own move is old news to the window.
       bool echo = window.moveRequested && origin == window.requestedOrigin;
       window.moveRequested = false;
-      window.spec.frame.OffsetTo(origin);
+      window.traits.frame.OffsetTo(origin);
       if (echo)
         break;
       InputEvent moved = InputEvent::Of(InputEvent::kMoved);
@@ -1044,8 +1044,8 @@ void SDLDisplayBackend::HandleWindowEvent(int32 id, ScreenWindow& window, const 
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       float width = Units(event.data1 - 2 * window.border) - 1;
       float height = Units(event.data2 - 2 * window.border) - 1;
-      window.spec.frame.right = window.spec.frame.left + width;
-      window.spec.frame.bottom = window.spec.frame.top + height;
+      window.traits.frame.right = window.traits.frame.left + width;
+      window.traits.frame.bottom = window.traits.frame.top + height;
       InputEvent resized = InputEvent::Of(InputEvent::kResized);
       resized.width = width;
       resized.height = height;
@@ -1069,7 +1069,7 @@ void SDLDisplayBackend::HandleWindowEvent(int32 id, ScreenWindow& window, const 
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       NoteConfigure(window);
       // A menu taking the keyboard does not make its owner inactive.
-      if (is_popup(window.spec)) {
+      if (is_popup(window.traits)) {
         fLostFocus.clear();
         break;
       }
@@ -1081,7 +1081,7 @@ void SDLDisplayBackend::HandleWindowEvent(int32 id, ScreenWindow& window, const 
       InputEvent left;
       left.type = InputEvent::kPointerLeft;
       left.where = window.pointer;
-      left.screenWhere = window.pointer + window.spec.frame.LeftTop();
+      left.screenWhere = window.pointer + window.traits.frame.LeftTop();
       left.buttons = window.buttons;
       left.modifiers = be_modifiers(uint16(SDL_GetModState()));
       Deliver(id, left);

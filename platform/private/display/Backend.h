@@ -26,7 +26,7 @@ class EventSink {
 
 // A native window as its backend describes it, for the test API.
 struct NativeWindowState {
-  WindowSpec spec;
+  WindowSpec traits;
   bool shown = false;
   bool everShown = false;  // the window's looper runs once it has been shown
 };
@@ -37,7 +37,7 @@ class Backend {
   virtual ~Backend() = default;
 
   virtual const char* Name() const = 0;
-  virtual void CreateWindow(int32 id, const WindowSpec& spec) = 0;
+  virtual void CreateWindow(int32 id, const WindowSpec& traits) = 0;
   virtual void DestroyWindow(int32 id) = 0;
   virtual void ShowWindow(int32 id, bool show) = 0;
   virtual void MoveWindow(int32 id, BPoint leftTop) = 0;

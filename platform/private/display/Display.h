@@ -29,7 +29,7 @@ class Display : public BPrivate::DisplayLink, public BPrivate::DesktopClipboard,
   Backend& GetBackend() { return Screen(); }
 
   // DisplayLink
-  std::unique_ptr<BPrivate::ScreenWindow> OpenWindow(BWindow* window, const WindowSpec& spec) override;
+  std::unique_ptr<BPrivate::ScreenWindow> OpenWindow(BWindow* window, const WindowSpec& traits) override;
   BRect DesktopFrame() override { return Screen().DesktopFrame(); }
   float Scale() override { return Screen().Scale(); }
   uint32 Modifiers() override { return Screen().Modifiers(); }

@@ -63,7 +63,7 @@ class DisplayLink {
   virtual ~DisplayLink() = default;
 
   // A native window for the window, hidden until shown; its input goes to window's queue.
-  virtual std::unique_ptr<ScreenWindow> OpenWindow(BWindow* window, const WindowSpec& spec) = 0;
+  virtual std::unique_ptr<ScreenWindow> OpenWindow(BWindow* window, const WindowSpec& traits) = 0;
   virtual BRect DesktopFrame() = 0;
   // Device pixels per unit of window coordinates: a window's backing store is that many times
   // its frame, its views draw at the screen's resolution.

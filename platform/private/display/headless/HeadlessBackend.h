@@ -1,7 +1,7 @@
 #pragma once
 
 // Internal: windows without a screen. Backing stores are the windows' own; this backend keeps
-// each native window (its spec, whether shown, the newest pointer), the active window and an
+// each native window (its traits, whether shown, the newest pointer), the active window and an
 // in-process clipboard. Input comes from the test API through Inject, as a screen's would.
 
 #include <atomic>
@@ -15,7 +15,7 @@ class HeadlessBackend : public Backend {
   explicit HeadlessBackend(EventSink& sink) : Backend(sink) {}
 
   const char* Name() const override { return "headless"; }
-  void CreateWindow(int32 id, const WindowSpec& spec) override;
+  void CreateWindow(int32 id, const WindowSpec& traits) override;
   void DestroyWindow(int32 id) override;
   void ShowWindow(int32 id, bool show) override;
   void MoveWindow(int32 id, BPoint leftTop) override;
