@@ -163,6 +163,12 @@ bool WaylandPopup::Present(const void* pixels, int width, int height, int stride
   wl_surface_attach(fSurface, frame->buffer, 0, 0);
   wl_surface_damage(fSurface, 0, 0, width, height);
   wl_surface_commit(fSurface);
+  // The compositor maps a sub-surface with its parent's next commit after its first buffer; the
+  // parent's own next frame may be long in coming when nothing in it changes.
+  if (!fMapped) {
+    wl_surface_commit(fParent);
+    fMapped = true;
+  }
   wl_display_flush(fShell.fDisplay);
   return true;
 }

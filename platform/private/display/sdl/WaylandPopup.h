@@ -52,6 +52,7 @@ class WaylandPopup {
   wl_surface* fSurface = nullptr;
   wl_surface* fParent = nullptr;
   wl_subsurface* fSubsurface = nullptr;
+  bool fMapped = false;  // its first frame presented, and the parent committed after it
 };
 
 // Lets `window`'s decoration show its latest state. libdecor 0.1 draws the title bar and shadow
