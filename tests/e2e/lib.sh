@@ -50,9 +50,9 @@ wait_for() {
   fail "$what"
 }
 
-# start_screen NAME [WIDTHxHEIGHT]: an Xvfb screen of its own; sets DISPLAY. The number is
-# drawn from a wide range, not the lowest free one: tests start and end screens side by side,
-# and a server starting on a number another one is just giving up can be left unreachable.
+# start_screen NAME [WIDTHxHEIGHT]: an Xvfb screen of its own, used once it answers; sets
+# DISPLAY. The number is drawn from a wide range, so that the screens tests start and end side
+# by side do not contend for the lowest free ones.
 start_screen() {
   local n server _
   for _ in 1 2 3 4 5; do
