@@ -115,7 +115,7 @@ TEST_F(CalDavSync, AppointmentPutOnRadicaleShowsAfterVdirsyncerSyncs)
   const std::string log = work + "/log.txt";
   std::filesystem::create_directories(work + "/store");
   std::filesystem::create_directories(work + "/status");
-  std::filesystem::create_directories(fHome.Path() + "/calendars/work");
+  std::filesystem::create_directories(fHome.Path() + "/calendars/office");
   const int port = FreePort();
   ASSERT_GT(port, 0);
   const std::string base = "http://127.0.0.1:" + std::to_string(port);
@@ -127,7 +127,7 @@ TEST_F(CalDavSync, AppointmentPutOnRadicaleShowsAfterVdirsyncerSyncs)
   ASSERT_GT(fServer, 0);
   ASSERT_TRUE(WaitFor([&] { return Accepts(port); }, 20000)) << "Radicale did not start; see " << log;
 
-  const std::string collection = base + "/alice/work/";
+  const std::string collection = base + "/alice/office/";
   ASSERT_EQ(RunToEnd({"curl", "-sf", "-u", "alice:x", "-X", "MKCALENDAR", collection}, log), 0);
   fHome.WriteFile("e2e/review.ics",
                   "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Calvoria tests//EN\r\nBEGIN:VEVENT\r\n"
@@ -139,14 +139,14 @@ TEST_F(CalDavSync, AppointmentPutOnRadicaleShowsAfterVdirsyncerSyncs)
             0);
 
   std::ofstream(work + "/vdirsyncer.conf") << "[general]\nstatus_path = \"" << work << "/status/\"\n"
-                                           << "[pair work]\na = \"work_remote\"\nb = \"work_local\"\n"
+                                           << "[pair office]\na = \"office_remote\"\nb = \"office_local\"\n"
                                            << "collections = null\n"
-                                           << "[storage work_remote]\ntype = \"caldav\"\nurl = \""
+                                           << "[storage office_remote]\ntype = \"caldav\"\nurl = \""
                                            << collection << "\"\nusername = \"alice\"\npassword = \"x\"\n"
-                                           << "[storage work_local]\ntype = \"filesystem\"\npath = \""
-                                           << fHome.Path() << "/calendars/work/\"\nfileext = \".ics\"\n";
+                                           << "[storage office_local]\ntype = \"filesystem\"\npath = \""
+                                           << fHome.Path() << "/calendars/office/\"\nfileext = \".ics\"\n";
   fHome.WriteFile(".config/Calvoria/calendars",
-                  "# vdirsyncer's copy of the work calendar\n~/calendars/work\n");
+                  "# vdirsyncer's copy of the office calendar\n~/calendars/office\n");
   StoreSettings([](Prefs* prefs) {
     prefs->show_expand = true;
     prefs->m_win_rect = BRect(130, 130, 450, 370);

@@ -176,12 +176,12 @@ TEST_F(ICalFolders, ListedFoldersAreReadAndMissingOnesSkipped)
 {
   TimeZoneGuard zone("UTC");
   fHome->WriteFile(".config/Calvoria/calendars",
-                   "# synced by vdirsyncer\n\n  ~/cal/work  \n~/cal/gone\nrelative/folder\n");
-  fHome->WriteFile("cal/work/a.ics", Calendar({"BEGIN:VEVENT", "UID:a", "DTSTART:20250102T080000Z",
-                                               "SUMMARY:From work", "END:VEVENT"}));
-  fHome->WriteFile("cal/work/notes.txt", "not a calendar");
-  fHome->WriteFile("cal/work/.#a.ics", "an editor's lock");
-  std::filesystem::create_directories(fHome->Path() + "/cal/work/sub.ics");
+                   "# synced by vdirsyncer\n\n  ~/cal/office  \n~/cal/gone\nrelative/folder\n");
+  fHome->WriteFile("cal/office/a.ics", Calendar({"BEGIN:VEVENT", "UID:a", "DTSTART:20250102T080000Z",
+                                                 "SUMMARY:From work", "END:VEVENT"}));
+  fHome->WriteFile("cal/office/notes.txt", "not a calendar");
+  fHome->WriteFile("cal/office/.#a.ics", "an editor's lock");
+  std::filesystem::create_directories(fHome->Path() + "/cal/office/sub.ics");
   testing::internal::CaptureStdout();
   std::vector<std::string> records = Load(2025);
   std::string traces = testing::internal::GetCapturedStdout();
