@@ -29,6 +29,7 @@
 #include "display/sdl/X11Errors.h"
 #include "display/sdl/X11InputMethod.h"
 #include "display/sdl/X11Window.h"
+#include "display/x11/X11Desktop.h"
 #include "interface/FontCairo.h"
 
 namespace {
