@@ -14,6 +14,8 @@
 #include "display/DisplayChoice.h"
 #include "display/headless/HeadlessBackend.h"
 #include "display/sdl/SDLBackend.h"
+#include "display/x11/X11Backend.h"
+#include "display/x11/X11Desktop.h"
 
 // The window's handle: each call goes to the backend under the window's display id.
 class Display::NativeWindow : public BPrivate::ScreenWindow {
@@ -89,30 +91,41 @@ Display::Display()
 {
   const char* x11 = getenv("DISPLAY");
   const char* wayland = getenv("WAYLAND_DISPLAY");
-  DisplayChoice choice = ChooseDisplay(getenv("PLATFORM_DISPLAY"), x11, wayland);
+  DisplayChoice choice = ChooseDisplay(getenv("PLATFORM_DISPLAY"), x11, wayland, getenv("SDL_VIDEODRIVER"));
   if (choice.kind == DisplayChoice::kRefused)
     EndWithoutDisplay(choice.error);
-  if (choice.kind == DisplayChoice::kScreen) {
-    if (std::string refused = SDLBackend::Refusal(); !refused.empty())
-      EndWithoutDisplay(refused);
-    SDLBackend::Reach reach = SDLBackend::Probe();
-    if (reach == SDLBackend::Reach::kUnreachable)
-      EndWithoutDisplay(CannotOpenDisplay(x11, wayland));
-    fScreenChosen = true;
-    // A screen only SDL itself can find is opened here, before the program goes on.
-    if (reach == SDLBackend::Reach::kUnknown)
-      Screen();
+  if (choice.kind == DisplayChoice::kHeadless) {
+    fBackend = std::make_unique<HeadlessBackend>(static_cast<EventSink&>(*this));
     return;
   }
-  fBackend = std::make_unique<HeadlessBackend>(static_cast<EventSink&>(*this));
+  fScreenChosen = true;
+  if (choice.opener == DisplayChoice::kX11) {
+    if (x11_reachable()) {
+      fX11 = true;
+      return;
+    }
+    if (!choice.sdlMayFollow)
+      EndWithoutDisplay(CannotOpenDisplay(x11, wayland));
+  }
+  if (std::string refused = SDLBackend::Refusal(); !refused.empty())
+    EndWithoutDisplay(refused);
+  SDLBackend::Reach reach = SDLBackend::Probe();
+  if (reach == SDLBackend::Reach::kUnreachable)
+    EndWithoutDisplay(CannotOpenDisplay(x11, wayland));
+  // A screen only SDL itself can find is opened here, before the program goes on.
+  if (reach == SDLBackend::Reach::kUnknown)
+    Screen();
 }
 
-// SDL starts on its own thread; whatever needs the screen first waits for it in Screen().
+// The screen's backend starts on its own thread; whatever needs the screen first waits for it
+// in Screen().
 void Display::BeginScreen()
 {
   std::call_once(fBegun, [this] {
-    if (fScreenChosen && !fBackend)
-      fOpening = SDLBackend::Open(static_cast<EventSink&>(*this));
+    if (!fScreenChosen || fBackend)
+      return;
+    EventSink& sink = *this;
+    fOpening = fX11 ? X11Backend::Open(sink) : SDLBackend::Open(sink);
   });
 }
 
@@ -122,9 +135,9 @@ Backend& Display::Screen()
   std::call_once(fOpened, [this] {
     if (fBackend)
       return;
-    SDLBackend::Opened opened = fOpening.get();
-    // The screen answered the probe and has gone since, or SDL could not start on it: SDL's
-    // reason goes with the line.
+    OpenedScreen opened = fOpening.get();
+    // The screen answered the probe and has gone since, or its backend could not start on it:
+    // the backend's reason goes with the line.
     if (!opened.backend)
       EndWithoutDisplay(CannotOpenDisplay(getenv("DISPLAY"), getenv("WAYLAND_DISPLAY")) + " (" +
                         opened.error + ")");

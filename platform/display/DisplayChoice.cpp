@@ -11,24 +11,32 @@ bool IsSet(const char* value)
 
 }  // namespace
 
-DisplayChoice ChooseDisplay(const char* platformDisplay, const char* x11Display, const char* waylandDisplay)
+DisplayChoice ChooseDisplay(const char* platformDisplay, const char* x11Display, const char* waylandDisplay,
+                            const char* sdlDriver)
 {
   DisplayChoice choice;
-  if (IsSet(platformDisplay) && strcmp(platformDisplay, "headless") == 0) {
+  std::string asked = IsSet(platformDisplay) ? platformDisplay : "";
+  if (asked == "headless") {
     choice.kind = DisplayChoice::kHeadless;
     return choice;
   }
-  if (IsSet(platformDisplay) && strcmp(platformDisplay, "sdl") != 0) {
-    choice.error = std::string("PLATFORM_DISPLAY=") + platformDisplay + " is not a display (headless or sdl)";
+  if (!asked.empty() && asked != "sdl" && asked != "x11") {
+    choice.error = "PLATFORM_DISPLAY=" + asked + " is not a display (headless, x11 or sdl)";
+    return choice;
+  }
+  if (asked == "x11" && !IsSet(x11Display)) {
+    choice.error = "PLATFORM_DISPLAY=x11 needs an X server, and DISPLAY is not set";
     return choice;
   }
   // PLATFORM_DISPLAY=sdl lets SDL look for a screen itself (SDL_VIDEODRIVER may name one).
-  bool asked = IsSet(platformDisplay);
-  if (!asked && !IsSet(x11Display) && !IsSet(waylandDisplay)) {
+  if (asked.empty() && !IsSet(x11Display) && !IsSet(waylandDisplay)) {
     choice.error = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
     return choice;
   }
   choice.kind = DisplayChoice::kScreen;
+  bool x11 = asked == "x11" || (asked.empty() && !IsSet(sdlDriver) && IsSet(x11Display));
+  choice.opener = x11 ? DisplayChoice::kX11 : DisplayChoice::kSDL;
+  choice.sdlMayFollow = x11 && asked.empty() && IsSet(waylandDisplay);
   return choice;
 }
 

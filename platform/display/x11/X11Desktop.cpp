@@ -63,7 +63,8 @@ bool frame_extents_known(::Display* display, Window window)
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
   int left, top;
   while (!x11_frame_extents(display, window, &left, &top)) {
-    auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto wait =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (wait.count() <= 0)
       return false;
     pollfd connection = {ConnectionNumber(display), POLLIN, 0};

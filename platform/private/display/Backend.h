@@ -8,6 +8,7 @@
 #include <WindowDefs.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 
 #include "display/Events.h"
@@ -82,4 +83,10 @@ class Backend {
  private:
   EventSink& fSink;
   std::atomic<uint32> fModifiers{0};
+};
+
+// A screen backend once its start has ended: the backend, or why it could not start.
+struct OpenedScreen {
+  std::unique_ptr<Backend> backend;
+  std::string error;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
 // Internal to the platform layer: the process's one display. It owns the backend chosen by
-// PLATFORM_DISPLAY (display/DisplayChoice.h: "headless", or SDL on the screen that DISPLAY or
-// WAYLAND_DISPLAY names; a program without a screen it can open ends with one line on standard
+// PLATFORM_DISPLAY (display/DisplayChoice.h: "headless", the X server DISPLAY names, or SDL on
+// Wayland; a program without a screen it can open ends with one line on standard
 // error and status 1), hands every window its native window and routes each backend event,
 // turned into a message once, to its window.
 
@@ -63,7 +63,8 @@ class Display : public BPrivate::DisplayLink, public BPrivate::DesktopClipboard,
   bool fScreenChosen = false;
   std::once_flag fBegun;
   std::once_flag fOpened;
-  std::future<SDLBackend::Opened> fOpening;
+  bool fX11 = false;  // the screen is an X server the X11 backend opens
+  std::future<OpenedScreen> fOpening;
   std::mutex fLock;
   std::map<int32, Registered> fWindows;
   int32 fNextID = 1;

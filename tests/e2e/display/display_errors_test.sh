@@ -58,7 +58,7 @@ cases=(
   "PLATFORM_DISPLAY=sdl DISPLAY=$dead|cannot open display $dead"
   "|no display (DISPLAY and WAYLAND_DISPLAY are not set)"
   "DISPLAY=|no display (DISPLAY and WAYLAND_DISPLAY are not set)"
-  "PLATFORM_DISPLAY=screen DISPLAY=$dead|PLATFORM_DISPLAY=screen is not a display (headless or sdl)"
+  "PLATFORM_DISPLAY=screen DISPLAY=$dead|PLATFORM_DISPLAY=screen is not a display (headless, x11 or sdl)"
 )
 n=0
 for program in "$@"; do

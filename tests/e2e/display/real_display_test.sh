@@ -3,9 +3,10 @@
 # presses and releases reach the focus view, a move by the desktop reaches FrameMoved, the
 # screenshot shows what the views drew, text goes to and comes from the desktop clipboard, a menu
 # field opens its menu as a popup window that takes a click on an item, and closing the window
-# ends the program.
+# ends the program. BACKEND is the display's screen backend: x11, or sdl (SDL's own X11 driver).
 set -uo pipefail
-probe=${1:?usage: real_display_test.sh PROBE}
+probe=${1:?usage: real_display_test.sh PROBE BACKEND}
+backend=${2:?usage: real_display_test.sh PROBE BACKEND}
 for tool in Xvfb xdotool xclip xprop import convert; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -30,7 +31,7 @@ touch "$work/out" "$work/err"
 
 # Leaks are the headless tests' business: at exit SDL unloads the X libraries it opened, and
 # LeakSanitizer can then name neither them nor a suppression for what they kept.
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" PLATFORM_DISPLAY=sdl "$probe" >"$work/out" 2>"$work/err" &
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" PLATFORM_DISPLAY=$backend "$probe" >"$work/out" 2>"$work/err" &
 probe_pid=$!
 expect_line "ready"
 window=$(timeout 10 xdotool search --sync --name "Display probe" | head -1)

@@ -21,10 +21,7 @@ enum class Reach { kReachable, kUnreachable, kUnknown };
 Reach Probe();
 // Starts SDL on the display thread and returns at once, so the caller's own start-up runs
 // beside SDL's. The future gives the backend once SDL is up, or null with the reason.
-struct Opened {
-  std::unique_ptr<Backend> backend;
-  std::string error;
-};
+using Opened = OpenedScreen;
 std::future<Opened> Open(EventSink& sink);
 // For a program that chose the screen and ends without opening it.
 void EndUnopened();

@@ -1,0 +1,18 @@
+#pragma once
+
+// Internal: real windows on an X server through Xlib, without SDL. One display thread owns the
+// connection; it sleeps in poll() on the connection and a wake-up descriptor, and other threads
+// hand it work through a queue. It shows pixels with XPutImage on a 24-bit TrueColor visual and
+// reads keys without an input method (display/x11/X11Keys.h).
+
+#include <future>
+#include <memory>
+#include <string>
+
+#include "display/Backend.h"
+
+namespace X11Backend {
+// Connects to the X server DISPLAY names on the display thread and returns at once, so the
+// caller's own start-up runs beside it. The future gives the backend, or null with the reason.
+std::future<OpenedScreen> Open(EventSink& sink);
+}  // namespace X11Backend
