@@ -17,8 +17,9 @@
 # Environment: CLV_BENCH_CPUS pins the server and the programs (taskset -c LIST);
 # CLV_BENCH_BASELINE=PATH adds another Calvoria binary (an older build) to every round;
 # CLV_BENCH_TIMELINE=N ends with the phases of N more starts of Calvoria (medians), timed by a
-# preloaded probe around SDL_Init, SDL_CreateWindow, the first present, fontconfig's start-up
-# and the program's own trace lines.
+# preloaded probe around the X connections, the first window and its map, SDL_Init and
+# SDL_CreateWindow (when SDL draws), the first present, fontconfig's start-up and the program's
+# own trace lines.
 # The goals: map <= 1.1 x xclock and <= 0.5 x gsimplecal, pixels <= 1.3 x xclock,
 # RSS <= 0.5 x gsimplecal, 100,000 mark days at most 70 ms more than none.
 set -euo pipefail
@@ -170,8 +171,8 @@ measure() {
 # NAME TITLE MARKDAYS COMMAND...: a program of each round (TITLE its window's name).
 programs=()
 add() { local IFS='|'; programs+=("$*"); }
-add Calvoria Calvoria "" env PLATFORM_DISPLAY=sdl "$calvoria"
-add "Calvoria 100k" Calvoria "$work/markdays-100000" env PLATFORM_DISPLAY=sdl "$calvoria"
+add Calvoria Calvoria "" "$calvoria"
+add "Calvoria 100k" Calvoria "$work/markdays-100000" "$calvoria"
 if [ -n "${CLV_BENCH_BASELINE:-}" ]; then
   add baseline Calvoria "" env PLATFORM_DISPLAY=sdl "$CLV_BENCH_BASELINE"
   add "baseline 100k" Calvoria "$work/markdays-100000" env PLATFORM_DISPLAY=sdl "$CLV_BENCH_BASELINE"
@@ -307,6 +308,52 @@ int SDL_UpdateWindowSurface(void* window)
   return result;
 }
 
+// The X11 backend: its connections (the screen check's and its own), its first window, its
+// first picture.
+void* XOpenDisplay(const char* name)
+{
+  NEXT(void* (*)(const char*), "XOpenDisplay");
+  static int count;
+  char what[64];
+  int n = __sync_add_and_fetch(&count, 1);
+  snprintf(what, sizeof(what), "XOpenDisplay %d begins", n);
+  Mark(what);
+  void* display = next(name);
+  snprintf(what, sizeof(what), "XOpenDisplay %d ends", n);
+  Mark(what);
+  return display;
+}
+
+unsigned long XCreateWindow(void* display, unsigned long parent, int x, int y, unsigned w, unsigned h,
+                            unsigned border, int depth, unsigned klass, void* visual, unsigned long mask,
+                            void* attributes)
+{
+  NEXT(unsigned long (*)(void*, unsigned long, int, int, unsigned, unsigned, unsigned, int, unsigned, void*,
+                         unsigned long, void*), "XCreateWindow");
+  static int first = 1;
+  if (first) Mark("XCreateWindow (first)");
+  first = 0;
+  return next(display, parent, x, y, w, h, border, depth, klass, visual, mask, attributes);
+}
+
+int XMapRaised(void* display, unsigned long window)
+{
+  NEXT(int (*)(void*, unsigned long), "XMapRaised");
+  static int first = 1;
+  if (first) Mark("XMapRaised (first)");
+  first = 0;
+  return next(display, window);
+}
+
+int XPutImage(void* display, unsigned long drawable, void* gc, void* image, int sx, int sy, int dx, int dy,
+              unsigned w, unsigned h)
+{
+  NEXT(int (*)(void*, unsigned long, void*, void*, int, int, int, int, unsigned, unsigned), "XPutImage");
+  int result = next(display, drawable, gc, image, sx, sy, dx, dy, w, h);
+  FirstPresent();
+  return result;
+}
+
 int FcConfigSubstitute(void* config, void* pattern, int kind)
 {
   NEXT(int (*)(void*, void*, int), "FcConfigSubstitute");
@@ -367,7 +414,7 @@ for i in $(seq 1 "$CLV_BENCH_TIMELINE"); do
   mkdir -p "$home/people"
   read -r map pixels pid < <(HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
     CLV_BENCH_PROBE_OUT="$work/probe-$i" timeout 20 "${pin[@]}" "$work/timer" Calvoria \
-    env PLATFORM_DISPLAY=sdl LD_PRELOAD="$work/probe.so" "$calvoria" 2>/dev/null)
+    env LD_PRELOAD="$work/probe.so" "$calvoria" 2>/dev/null)
   [ -n "${pid:-}" ] || { echo "startup bench: no window from the timeline start" >&2; exit 1; }
   kill "$pid" 2>/dev/null
   while kill -0 "$pid" 2>/dev/null; do sleep 0.01; done

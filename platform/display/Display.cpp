@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "app/OpenDisplay.h"
 #include "app/RemoteTransport.h"
@@ -85,6 +86,8 @@ Display::~Display()
   fWindows.clear();
   if (fScreenChosen && !fOpening.valid() && !fBackend)
     SDLBackend::EndUnopened();
+  if (fX11 != nullptr)
+    x11_disconnect(fX11);
 }
 
 Display::Display()
@@ -100,10 +103,10 @@ Display::Display()
   }
   fScreenChosen = true;
   if (choice.opener == DisplayChoice::kX11) {
-    if (x11_reachable()) {
-      fX11 = true;
+    // The check's connection is the one the backend goes on with.
+    fX11 = x11_connect();
+    if (fX11 != nullptr)
       return;
-    }
     if (!choice.sdlMayFollow)
       EndWithoutDisplay(CannotOpenDisplay(x11, wayland));
   }
@@ -125,7 +128,8 @@ void Display::BeginScreen()
     if (!fScreenChosen || fBackend)
       return;
     EventSink& sink = *this;
-    fOpening = fX11 ? X11Backend::Open(sink) : SDLBackend::Open(sink);
+    fOpening =
+        fX11 != nullptr ? X11Backend::Open(sink, std::exchange(fX11, nullptr)) : SDLBackend::Open(sink);
   });
 }
 

@@ -33,7 +33,6 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/cursorfont.h>
 
 namespace {
 
@@ -113,7 +112,7 @@ int quiet_error(::Display*, XErrorEvent*)
 
 class X11DisplayBackend : public Backend {
  public:
-  explicit X11DisplayBackend(EventSink& sink) : Backend(sink) {}
+  X11DisplayBackend(EventSink& sink, XConnection connection) : Backend(sink), fX(connection) {}
   ~X11DisplayBackend() override;
 
   void Begin();
@@ -195,7 +194,6 @@ class X11DisplayBackend : public Backend {
   int fDepth = 24;
   Colormap fColormap = 0;
   GC fGC = nullptr;
-  Cursor fArrow = 0;
   std::unique_ptr<X11Atoms> fAtoms;
   std::unique_ptr<X11Clipboard> fClipboard;
   X11Modifiers fModifierKeys;
@@ -216,15 +214,16 @@ class X11DisplayBackend : public Backend {
 
 X11DisplayBackend::~X11DisplayBackend()
 {
-  if (!fThread.joinable() || !Started().empty())
-    return;
-  fStop = true;
-  Wake();
-  if (std::this_thread::get_id() == fThreadID)
-    fThread.detach();
-  else
-    fThread.join();
-  if (fWake >= 0)
+  if (fThread.joinable() && Started().empty()) {
+    fStop = true;
+    Wake();
+    if (std::this_thread::get_id() == fThreadID)
+      fThread.detach();
+    else
+      fThread.join();
+  }
+  // A thread left running (the program ends on it) still sleeps on the descriptor.
+  if (fWake >= 0 && std::this_thread::get_id() != fThreadID)
     close(fWake);
 }
 
@@ -256,7 +255,8 @@ std::string X11DisplayBackend::Connect()
     return std::string("no wake-up descriptor for the display thread: ") + strerror(errno);
   XSetErrorHandler(quiet_error);
   XSetIOErrorHandler(lost_connection);
-  fX = x11_connect();
+  if (fX == nullptr)
+    fX = x11_connect();
   if (fX == nullptr)
     return "the X server does not answer";
   int screen = DefaultScreen(fX);
@@ -275,7 +275,6 @@ std::string X11DisplayBackend::Connect()
                                                    : XCreateColormap(fX, fRoot, fVisual, AllocNone);
   fAtoms = std::make_unique<X11Atoms>(fX);
   fClipboard = std::make_unique<X11Clipboard>(fX, fRoot);
-  fArrow = XCreateFontCursor(fX, XC_left_ptr);
   fModifierKeys.Learn(fX);
   // A held key repeats as presses alone, not as pairs of release and press.
   XkbSetDetectableAutoRepeat(fX, True, nullptr);
@@ -437,14 +436,13 @@ bool X11DisplayBackend::Realize(int32 id, XWindow& window)
   attributes.colormap = fColormap;
   attributes.bit_gravity = NorthWestGravity;
   attributes.override_redirect = popup ? True : False;
-  attributes.cursor = fArrow;
   attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                           PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask |
                           StructureNotifyMask | PropertyChangeMask;
   window.xid = XCreateWindow(
       fX, fRoot, Px(traits.frame.left) - b, Px(traits.frame.top) - b, unsigned(window.pixelWidth),
       unsigned(window.pixelHeight), 0, fDepth, InputOutput, fVisual,
-      CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWOverrideRedirect | CWCursor | CWEventMask,
+      CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWOverrideRedirect | CWEventMask,
       &attributes);
   if (window.xid == 0) {
     fprintf(stderr, "display: cannot open the window \"%s\"\n", traits.title.c_str());
@@ -1101,9 +1099,9 @@ void X11DisplayBackend::HandleClientMessage(int32 id, const XClientMessageEvent&
 
 }  // namespace
 
-std::future<OpenedScreen> X11Backend::Open(EventSink& sink)
+std::future<OpenedScreen> X11Backend::Open(EventSink& sink, XConnection connection)
 {
-  auto backend = std::make_unique<X11DisplayBackend>(sink);
+  auto backend = std::make_unique<X11DisplayBackend>(sink, connection);
   backend->Begin();
   return std::async(std::launch::deferred, [backend = std::move(backend)]() mutable {
     OpenedScreen opened;

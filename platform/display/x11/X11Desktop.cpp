@@ -178,6 +178,11 @@ XConnection x11_connect()
   return nullptr;
 }
 
+void x11_disconnect(XConnection display)
+{
+  XCloseDisplay(display);
+}
+
 bool x11_reachable()
 {
   ::Display* display = x11_connect();

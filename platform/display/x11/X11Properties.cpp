@@ -6,14 +6,10 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace {
-
-Atom atom(::Display* display, const char* name)
-{
-  return XInternAtom(display, name, False);
-}
 
 void set_atoms(::Display* display, Window window, Atom property, const std::vector<Atom>& values)
 {
@@ -38,29 +34,57 @@ Window check_window(::Display* display, Window window, Atom check)
   return found;
 }
 
+// The text in Latin-1, false when a character of it has no place there (or it is no UTF-8).
+bool latin1_of(const std::string& utf8, std::string* latin1)
+{
+  latin1->clear();
+  for (size_t i = 0; i < utf8.size(); i++) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      *latin1 += char(c);
+      continue;
+    }
+    // Two bytes starting with C2 or C3 are U+0080 to U+00FF.
+    if ((c != 0xc2 && c != 0xc3) || i + 1 >= utf8.size() || (uint8_t(utf8[i + 1]) & 0xc0) != 0x80)
+      return false;
+    *latin1 += char(((c & 0x03) << 6) | (uint8_t(utf8[++i]) & 0x3f));
+  }
+  return true;
+}
+
 }  // namespace
 
 X11Atoms::X11Atoms(::Display* display)
-    : utf8(atom(display, "UTF8_STRING")),
-      wmName(XA_WM_NAME),
-      netWmName(atom(display, "_NET_WM_NAME")),
-      protocols(atom(display, "WM_PROTOCOLS")),
-      deleteWindow(atom(display, "WM_DELETE_WINDOW")),
-      ping(atom(display, "_NET_WM_PING")),
-      pid(atom(display, "_NET_WM_PID")),
-      windowType(atom(display, "_NET_WM_WINDOW_TYPE")),
-      typeNormal(atom(display, "_NET_WM_WINDOW_TYPE_NORMAL")),
-      typePopupMenu(atom(display, "_NET_WM_WINDOW_TYPE_POPUP_MENU")),
-      state(atom(display, "_NET_WM_STATE")),
-      stateAbove(atom(display, "_NET_WM_STATE_ABOVE")),
-      stateSkipTaskbar(atom(display, "_NET_WM_STATE_SKIP_TASKBAR")),
-      stateSkipPager(atom(display, "_NET_WM_STATE_SKIP_PAGER")),
-      motifHints(atom(display, "_MOTIF_WM_HINTS")),
-      icon(atom(display, "_NET_WM_ICON")),
-      activeWindow(atom(display, "_NET_ACTIVE_WINDOW")),
-      frameExtents(atom(display, "_NET_FRAME_EXTENTS")),
-      supportingWmCheck(atom(display, "_NET_SUPPORTING_WM_CHECK"))
 {
+  // One round trip for all of them.
+  const char* names[] = {"UTF8_STRING",
+                         "_NET_WM_NAME",
+                         "WM_PROTOCOLS",
+                         "WM_DELETE_WINDOW",
+                         "_NET_WM_PING",
+                         "_NET_WM_PID",
+                         "_NET_WM_WINDOW_TYPE",
+                         "_NET_WM_WINDOW_TYPE_NORMAL",
+                         "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+                         "_NET_WM_STATE",
+                         "_NET_WM_STATE_ABOVE",
+                         "_NET_WM_STATE_SKIP_TASKBAR",
+                         "_NET_WM_STATE_SKIP_PAGER",
+                         "_MOTIF_WM_HINTS",
+                         "_NET_WM_ICON",
+                         "_NET_ACTIVE_WINDOW",
+                         "_NET_FRAME_EXTENTS",
+                         "_NET_SUPPORTING_WM_CHECK"};
+  const int count = int(sizeof(names) / sizeof(names[0]));
+  Atom atoms[count] = {};
+  XInternAtoms(display, const_cast<char**>(names), count, False, atoms);
+  unsigned long* fields[] = {&utf8,         &netWmName,        &protocols,        &deleteWindow,  &ping,
+                             &pid,          &windowType,       &typeNormal,       &typePopupMenu, &state,
+                             &stateAbove,   &stateSkipTaskbar, &stateSkipPager,   &motifHints,    &icon,
+                             &activeWindow, &frameExtents,     &supportingWmCheck};
+  static_assert(sizeof(fields) / sizeof(fields[0]) == sizeof(names) / sizeof(names[0]));
+  for (int i = 0; i < count; i++) *fields[i] = atoms[i];
+  wmName = XA_WM_NAME;
 }
 
 void x11_set_identity(::Display* display, Window window, const X11Atoms& atoms, const X11Identity& who)
@@ -100,10 +124,15 @@ void x11_set_identity(::Display* display, Window window, const X11Atoms& atoms, 
 
 void x11_set_title(::Display* display, Window window, const X11Atoms& atoms, const std::string& title)
 {
-  for (Atom property : {Atom(atoms.wmName), Atom(atoms.netWmName)}) {
-    XChangeProperty(display, window, property, atoms.utf8, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(title.c_str()), int(title.size()));
-  }
+  XChangeProperty(display, window, atoms.netWmName, atoms.utf8, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title.c_str()), int(title.size()));
+  // WM_NAME is Latin-1 text for the older tools that read only that; a title beyond it stays
+  // UTF-8, as most readers take.
+  std::string latin1;
+  bool fits = latin1_of(title, &latin1);
+  const std::string& name = fits ? latin1 : title;
+  XChangeProperty(display, window, atoms.wmName, fits ? XA_STRING : atoms.utf8, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(name.c_str()), int(name.size()));
 }
 
 void x11_set_decorated(::Display* display, Window window, const X11Atoms& atoms, bool decorated)

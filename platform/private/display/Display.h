@@ -19,6 +19,7 @@
 #include "app/OpenDisplay.h"
 #include "display/Backend.h"
 #include "display/sdl/SDLBackend.h"
+#include "display/x11/X11Desktop.h"
 #include "interface/ScreenLink.h"
 
 class Display : public BPrivate::DisplayLink, public BPrivate::DesktopClipboard, private EventSink {
@@ -63,7 +64,8 @@ class Display : public BPrivate::DisplayLink, public BPrivate::DesktopClipboard,
   bool fScreenChosen = false;
   std::once_flag fBegun;
   std::once_flag fOpened;
-  bool fX11 = false;  // the screen is an X server the X11 backend opens
+  // The X server the X11 backend goes on with, until it starts; null for another backend.
+  XConnection fX11 = nullptr;
   std::future<OpenedScreen> fOpening;
   std::mutex fLock;
   std::map<int32, Registered> fWindows;

@@ -10,9 +10,11 @@
 #include <string>
 
 #include "display/Backend.h"
+#include "display/x11/X11Desktop.h"
 
 namespace X11Backend {
-// Connects to the X server DISPLAY names on the display thread and returns at once, so the
-// caller's own start-up runs beside it. The future gives the backend, or null with the reason.
-std::future<OpenedScreen> Open(EventSink& sink);
+// Starts the display thread on the connection given (the screen check's; null: one of its own to
+// the X server DISPLAY names) and returns at once, so the caller's own start-up runs beside it.
+// The future gives the backend, or null with the reason.
+std::future<OpenedScreen> Open(EventSink& sink, XConnection connection);
 }  // namespace X11Backend

@@ -39,6 +39,7 @@ bool x11_reachable();
 // Opens the X server DISPLAY names, with the same retries as x11_reachable; null when it
 // does not answer.
 XConnection x11_connect();
+void x11_disconnect(XConnection display);
 
 // Startup notification: the id the launcher gave the program (DESKTOP_STARTUP_ID, read once and
 // taken out of the environment so that programs started from here do not reuse it).
