@@ -1,14 +1,9 @@
-#include "display/sdl/SDLBackend.h"
-
 #include <InterfaceDefs.h>
-#include <OS.h>
 #include <SDL.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -21,16 +16,14 @@
 #include <thread>
 #include <vector>
 
-#include "display/AppIcon.h"
 #include "display/DesktopScale.h"
 #include "display/Events.h"
 #include "display/sdl/SDLKeys.h"
+#include "display/sdl/SDLModule.h"
 #include "display/sdl/WaylandPopup.h"
 #include "display/sdl/X11Errors.h"
-#include "display/sdl/X11InputMethod.h"
 #include "display/sdl/X11Window.h"
 #include "display/x11/X11Desktop.h"
-#include "interface/FontCairo.h"
 
 namespace {
 
@@ -75,17 +68,6 @@ bool is_popup(const WindowSpec& traits)
   return traits.look == B_NO_BORDER_WINDOW_LOOK && traits.feel == B_FLOATING_ALL_WINDOW_FEEL;
 }
 
-// Only the screens the environment names: SDL would otherwise fall back to its offscreen driver
-// and the program would run where nobody sees it. SDL_VIDEODRIVER, when given, still decides.
-const char* screen_drivers()
-{
-  bool x11 = getenv("DISPLAY") != nullptr && getenv("DISPLAY")[0] != '\0';
-  bool wayland = getenv("WAYLAND_DISPLAY") != nullptr && getenv("WAYLAND_DISPLAY")[0] != '\0';
-  if (x11 == wayland)
-    return "x11,wayland";
-  return x11 ? "x11" : "wayland";
-}
-
 bool on_wayland()
 {
   return strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
@@ -124,10 +106,9 @@ Uint32 window_flags(const WindowSpec& traits, int* border)
 }
 
 // The program's icon as SDL gives it to the desktop (_NET_WM_ICON on X11), null without one.
-SDL_Surface* icon_surface()
+SDL_Surface* icon_surface(const AppIcon& icon)
 {
-  AppIcon icon;
-  if (!load_app_icon(&icon))
+  if (icon.width <= 0 || icon.height <= 0 || icon.argb.size() < size_t(icon.width) * size_t(icon.height))
     return nullptr;
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, icon.width, icon.height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -150,7 +131,13 @@ BRect device_pixels(BRect units, float scale)
 
 class SDLDisplayBackend : public Backend {
  public:
-  explicit SDLDisplayBackend(EventSink& sink) : Backend(sink) {}
+  explicit SDLDisplayBackend(SDLModule::Given given)
+      : Backend(*given.sink),
+        fVideoDrivers(std::move(given.videoDrivers)),
+        fAppIcon(std::move(given.icon)),
+        fStartupID(std::move(given.startupID))
+  {
+  }
   ~SDLDisplayBackend() override;
 
   // Starts the display thread: SDL starts there while the caller goes on.
@@ -242,6 +229,8 @@ class SDLDisplayBackend : public Backend {
   float fScale = 1;
   int Px(float units) const { return int(std::lround(units * fScale)); }
   float Units(int pixels) const { return float(std::lround(pixels / fScale)); }
+  std::string fVideoDrivers;               // SDL's default choice, as the program made it
+  AppIcon fAppIcon;                        // as the program gave it, until SDL has its surface
   SDL_Surface* fIcon = nullptr;            // the program's icon, for every window the desktop lists
   std::string fStartupID;                  // the launcher's startup notification, until a window shows
   std::unique_ptr<WaylandShell> fWayland;  // with the first popup on Wayland
@@ -261,8 +250,6 @@ SDLDisplayBackend::~SDLDisplayBackend()
 
 void SDLDisplayBackend::Begin()
 {
-  // Fontconfig's start-up overlaps SDL's instead of delaying the first draw.
-  prepare_fonts();
   fStartResult = fStart.get_future();
   fThread = std::thread(&SDLDisplayBackend::Run, this);
 }
@@ -271,10 +258,8 @@ const std::string& SDLDisplayBackend::Started()
 {
   if (fStartResult.valid()) {
     fStartError = fStartResult.get();
-    if (!fStartError.empty()) {
+    if (!fStartError.empty())
       fThread.join();
-      finish_preparing_fonts();
-    }
   }
   return fStartError;
 }
@@ -286,9 +271,8 @@ void SDLDisplayBackend::Run()
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, screen_drivers(), SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, fVideoDrivers.c_str(), SDL_HINT_DEFAULT);
   filter_x11_errors_of_gone_windows();
-  decline_x11_input_method();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     fStart.set_value(SDL_GetError());
     return;
@@ -304,7 +288,6 @@ void SDLDisplayBackend::Run()
     SDL_Quit();
     return;
   }
-  fStartupID = x11_startup_id();
   // A Wayland compositor scales its windows itself; GDK_SCALE is for X11 programs (as GTK reads
   // it), and on Wayland would scale a second time.
   fScale =
@@ -312,14 +295,15 @@ void SDLDisplayBackend::Run()
   // The manager's decoration changes come as X events.
   if (strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  fIcon = icon_surface();
+  fIcon = icon_surface(fAppIcon);
+  fAppIcon = AppIcon();
   fStart.set_value("");
 
   while (!fStop) {
     SDL_Event event;
     // Sleeps until the desktop or another thread has something: an idle program uses no CPU.
     if (SDL_WaitEvent(&event) == 0) {
-      snooze(10000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
       continue;
     }
     do {
@@ -1153,88 +1137,33 @@ void SDLDisplayBackend::DeliverKey(int32 id, InputEvent::Type type, const std::s
   Deliver(id, event);
 }
 
-}  // namespace
-
-namespace {
-
-// Whether a compositor answers on the socket WAYLAND_DISPLAY names (a path, or a name in
-// XDG_RUNTIME_DIR). An unreachable one is a display that cannot be opened, not a refusal.
-bool wayland_reachable(const char* name)
+// Asked only for a compositor the program found answering and SDL would choose.
+std::string module_refusal(const char* wayland)
 {
-  std::string path = name;
-  if (path[0] != '/') {
-    const char* runtime = getenv("XDG_RUNTIME_DIR");
-    if (runtime == nullptr || runtime[0] == '\0')
-      return false;
-    path = std::string(runtime) + "/" + path;
-  }
-  sockaddr_un address = {};
-  if (path.size() >= sizeof(address.sun_path))
-    return false;
-  address.sun_family = AF_UNIX;
-  memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0)
-    return false;
-  bool reached = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-  close(fd);
-  return reached;
-}
-
-}  // namespace
-
-std::string SDLBackend::Refusal()
-{
-  const char* driver = getenv("SDL_VIDEODRIVER");
-  const char* x11 = getenv("DISPLAY");
-  const char* wayland = getenv("WAYLAND_DISPLAY");
-  bool waylandChosen = driver != nullptr && driver[0] != '\0'
-                           ? strcmp(driver, "wayland") == 0
-                           : (x11 == nullptr || x11[0] == '\0') && wayland != nullptr && wayland[0] != '\0';
-  if (!waylandChosen || wayland == nullptr || wayland[0] == '\0' || !wayland_reachable(wayland) ||
-      wayland_has_seat(wayland))
+  if (wayland == nullptr || wayland[0] == '\0' || wayland_has_seat(wayland))
     return "";
   return std::string("the Wayland compositor on ") + wayland +
          " has no seat (no keyboard or pointer) to run with: start with a seat, or with DISPLAY "
          "set to an X server";
 }
 
-SDLBackend::Reach SDLBackend::Probe()
+SDLModule::Started module_start(SDLModule::Given given)
 {
-  const char* driver = getenv("SDL_VIDEODRIVER");
-  std::string drivers = driver != nullptr && driver[0] != '\0' ? driver : screen_drivers();
-  Reach reach = Reach::kUnreachable;
-  size_t from = 0;
-  while (from <= drivers.size()) {
-    size_t end = std::min(drivers.find(',', from), drivers.size());
-    std::string name = drivers.substr(from, end - from);
-    from = end + 1;
-    if (name == "x11" && x11_reachable())
-      return Reach::kReachable;
-    const char* wayland = getenv("WAYLAND_DISPLAY");
-    if (name == "wayland" &&
-        wayland_reachable(wayland != nullptr && wayland[0] != '\0' ? wayland : "wayland-0"))
-      return Reach::kReachable;
-    if (name != "x11" && name != "wayland")
-      reach = Reach::kUnknown;
-  }
-  return reach;
-}
-
-std::future<SDLBackend::Opened> SDLBackend::Open(EventSink& sink)
-{
-  auto backend = std::make_unique<SDLDisplayBackend>(sink);
+  auto backend = std::make_unique<SDLDisplayBackend>(std::move(given));
   backend->Begin();
-  return std::async(std::launch::deferred, [backend = std::move(backend)]() mutable {
-    Opened opened;
-    opened.error = backend->Started();
-    if (opened.error.empty())
-      opened.backend = std::move(backend);
-    return opened;
-  });
+  SDLModule::Started started;
+  started.error = backend->Started();
+  if (started.error.empty())
+    started.backend = std::move(backend);
+  return started;
 }
 
-void SDLBackend::EndUnopened()
+const SDLModule::Entry kEntry = {SDLModule::kABI, module_refusal, module_start};
+
+}  // namespace
+
+// The module's one exported symbol; the name is SDLModule::kEntrySymbol.
+extern "C" __attribute__((visibility("default"))) const SDLModule::Entry* calvoria_sdl_module()
 {
-  x11_abandon_startup(x11_startup_id());
+  return &kEntry;
 }

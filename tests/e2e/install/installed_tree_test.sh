@@ -143,6 +143,36 @@ if is_built Calvoria; then
   [ -f "$prefix/share/man/man1/calvoria-pick.1" ] || fail "the manual page of calvoria-pick is not installed"
 fi
 
+# The SDL module: installed, and found from the installed program wherever the tree is moved
+# (out of the build tree's reach); without it the program ends as without a display, saying why.
+# An unknown video driver makes SDL itself answer, once the module is loaded.
+if is_built Calvoria; then
+  module=$(find "$prefix" -path '*/calvoria/display-sdl.so')
+  if [ -z "$module" ]; then
+    fail "the SDL module is not installed"
+  else
+    same_file "$build/display-sdl.so" "$module"
+    moved=$(mktemp -d)
+    mkdir -p "$moved/$(dirname "${module#"$prefix"/}")"
+    cp -a "$prefix/bin" "$moved/"
+    cp -a "$module" "$moved/${module#"$prefix"/}"
+    run_moved() {
+      env -u DISPLAY -u WAYLAND_DISPLAY HOME="$moved" PLATFORM_DISPLAY=sdl SDL_VIDEODRIVER=nosuch \
+        "$moved/bin/Calvoria" >/dev/null 2>"$moved/err"
+    }
+    run_moved
+    status=$?
+    [ "$status" -eq 1 ] && grep -q 'nosuch' "$moved/err" \
+      || fail "the moved Calvoria did not get to SDL (status $status): $(cat "$moved/err")"
+    rm "$moved/${module#"$prefix"/}"
+    run_moved
+    status=$?
+    [ "$status" -eq 1 ] && grep -q '^Calvoria: cannot open .*display.*display-sdl.so: cannot open shared object file' "$moved/err" \
+      || fail "without its module the moved Calvoria did not end as without a display (status $status): $(cat "$moved/err")"
+    rm -rf "$moved"
+  fi
+fi
+
 # A staged install (packagers set DESTDIR): files under the staging folder, paths without it.
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT

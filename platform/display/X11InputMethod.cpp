@@ -1,4 +1,4 @@
-#include "display/sdl/X11InputMethod.h"
+#include "display/X11InputMethod.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
