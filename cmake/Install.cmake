@@ -10,7 +10,7 @@ set(CLV_ASKALMER_BUS_NAME "org.calvoria.layer.app.x_2dvnd_2ekz_2daskalmer")
 set(CLV_PROGRAMS Calvoria AskAlmer)
 install(TARGETS ${CLV_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The SDL backend the programs load when they choose it, found from the program's own folder.
-install(TARGETS platform_display_sdl LIBRARY DESTINATION ${CLV_SDL_MODULE_DIR})
+install(TARGETS platform_display_sdl markdays_ical LIBRARY DESTINATION ${CLV_MODULE_DIR})
 
 # Desktop entries and service files name the installed executables, so they are written when
 # the install runs, for the prefix it installs to (cmake --install --prefix may differ from the

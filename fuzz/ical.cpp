@@ -1,6 +1,8 @@
-// Arbitrary bytes as an iCalendar file: reading must stay in bounds and end, expansion must stop
+// Arbitrary bytes as an iCalendar file, read by libical's reader linked in (coverage of a module
+// loaded later would not be seen): reading must stay in bounds and end, expansion must stop
 // at the cap, and every occurrence must be a real day with a valid UTF-8 name.
 #include <ICalReader.h>
+#include <ical/LibicalCalendar.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -29,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   ICalError error;
   std::unique_ptr<ICalCalendar> calendar =
-      ICalCalendar::Parse(std::string(reinterpret_cast<const char*>(data), size), &error);
+      parse_with_libical(std::string(reinterpret_cast<const char*>(data), size), &error);
   if (calendar == nullptr) {
     if (error.line < 1 || error.reason.empty())
       abort();

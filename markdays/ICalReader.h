@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-typedef struct icalcomponent_impl icalcomponent;
-
 // One shown occurrence of an appointment: a timed one at its moment, an all-day one over its
 // days (the end day excluded).
 struct ICalOccurrence {
@@ -39,35 +37,29 @@ struct ICalError {
 
 // The appointments of one iCalendar text (one or more VCALENDARs, each with any number of
 // VEVENTs), read with libical. A VEVENT and the VEVENTs of its UID carrying a RECURRENCE-ID are
-// one series; occurrences are expanded on demand for a span of years.
+// one series; occurrences are expanded on demand for a span of years. libical (and the ICU it
+// brings) is a module loaded with the first text read: a program without calendar files never
+// loads it.
 class ICalCalendar {
  public:
   // Instances expanded per series at most, whatever its rule asks for.
   static constexpr int32 kMaxInstances = 10000;
 
   // Null, with the line and the reason, for a text that is no complete calendar (truncated,
-  // not iCalendar) or whose appointment has no readable start.
+  // not iCalendar) or whose appointment has no readable start; also, at line 0, when the
+  // reader's module cannot be loaded.
   static std::unique_ptr<ICalCalendar> Parse(const std::string& text, ICalError* error);
-  ~ICalCalendar();
+  virtual ~ICalCalendar() = default;
 
   // Series that are not cancelled.
-  int32 CountSeries() const;
+  virtual int32 CountSeries() const = 0;
   // The occurrences that touch the local years first to last, series by series.
   std::vector<ICalOccurrence> Occurrences(int32 firstYear, int32 lastYear) const;
-  std::vector<ICalOccurrence> Occurrences(const ICalSpan& span) const;
+  virtual std::vector<ICalOccurrence> Occurrences(const ICalSpan& span) const = 0;
 
   ICalCalendar(const ICalCalendar&) = delete;
   ICalCalendar& operator=(const ICalCalendar&) = delete;
 
- private:
-  struct Series {
-    icalcomponent* master = nullptr;
-    std::vector<icalcomponent*> overrides;
-  };
-
+ protected:
   ICalCalendar() = default;
-  void Collect();
-
-  std::vector<icalcomponent*> fRoots;
-  std::vector<Series> fSeries;
 };

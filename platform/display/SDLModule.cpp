@@ -2,6 +2,7 @@
 // screen, the startup id, the icon, the fonts) is done here; the rest is the module's, loaded
 // on the way to the screen.
 
+#include <LoadableModule.h>
 #include <dlfcn.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -57,85 +58,36 @@ bool wayland_reachable(const char* name)
   return reached;
 }
 
-std::string executable_folder()
-{
-  char buffer[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-  if (length <= 0)
-    return "";
-  std::string path(buffer, size_t(length));
-  return path.substr(0, path.find_last_of('/'));
-}
-
-std::string real_path(const std::string& path)
-{
-  char buffer[PATH_MAX];
-  return realpath(path.c_str(), buffer) != nullptr ? std::string(buffer) : path;
-}
-
 // Loaded once per process, on the first need; never unloaded (its display thread runs until
 // the program ends).
 const SDLBackend::Loaded& loaded_module()
 {
-  static const SDLBackend::Loaded sLoaded = SDLBackend::LoadModule(
-      SDLBackend::ModulePaths(executable_folder(), CLV_SDL_MODULE_INSTALLED, real_path(CLV_SDL_MODULE_BUILD)));
+  static const SDLBackend::Loaded sLoaded =
+      SDLBackend::LoadModule(BPrivate::program_module_paths(SDLModule::kFileName));
   return sLoaded;
 }
 
 }  // namespace
 
-std::vector<std::string> SDLBackend::ModulePaths(const std::string& executableFolder, const std::string& installed,
-                                                 const std::string& buildFolder)
-{
-  std::vector<std::string> paths;
-  if (!executableFolder.empty()) {
-    paths.push_back(executableFolder + "/" + SDLModule::kFileName);
-    if (!installed.empty())
-      paths.push_back((installed[0] == '/' ? installed : executableFolder + "/" + installed) + "/" +
-                      SDLModule::kFileName);
-  }
-  bool inBuildTree = !buildFolder.empty() && executableFolder.compare(0, buildFolder.size(), buildFolder) == 0 &&
-                     (executableFolder.size() == buildFolder.size() || executableFolder[buildFolder.size()] == '/');
-  if (inBuildTree && executableFolder != buildFolder)
-    paths.push_back(buildFolder + "/" + SDLModule::kFileName);
-  return paths;
-}
-
 SDLBackend::Loaded SDLBackend::LoadModule(const std::vector<std::string>& paths)
 {
   Loaded loaded;
-  for (const std::string& path : paths) {
-    if (access(path.c_str(), F_OK) != 0)
-      continue;
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-      loaded.error = dlerror();
-      return loaded;
-    }
-    auto entry = reinterpret_cast<SDLModule::EntryFunction>(dlsym(module, SDLModule::kEntrySymbol));
-    const SDLModule::Entry* found = entry != nullptr ? entry() : nullptr;
-    if (found == nullptr) {
-      loaded.error = path + " is not a display module (no " + SDLModule::kEntrySymbol + ")";
-    } else if (found->abi != SDLModule::kABI) {
-      loaded.error = path + " is the display module of another build (interface " + std::to_string(found->abi) +
-                     ", the program's is " + std::to_string(SDLModule::kABI) + ")";
-    } else {
-      loaded.entry = found;
-      return loaded;
-    }
-    dlclose(module);
+  void* module = BPrivate::open_module(paths, &loaded.error);
+  if (module == nullptr)
+    return loaded;
+  auto entry = reinterpret_cast<SDLModule::EntryFunction>(dlsym(module, SDLModule::kEntrySymbol));
+  const SDLModule::Entry* found = entry != nullptr ? entry() : nullptr;
+  if (found == nullptr) {
+    loaded.error =
+        std::string(SDLModule::kFileName) + " is not a display module (no " + SDLModule::kEntrySymbol + ")";
+  } else if (found->abi != SDLModule::kABI) {
+    loaded.error = std::string(SDLModule::kFileName) + " is the display module of another build (interface " +
+                   std::to_string(found->abi) + ", the program's is " + std::to_string(SDLModule::kABI) + ")";
+  } else {
+    loaded.entry = found;
     return loaded;
   }
-  if (paths.empty()) {
-    loaded.error = std::string("no folder to look for ") + SDLModule::kFileName + " in";
-    return loaded;
-  }
-  // None is there: the loader's own words for the first place.
-  void* late = dlopen(paths.front().c_str(), RTLD_NOW | RTLD_LOCAL);
-  loaded.error = late == nullptr ? dlerror() : paths.front() + ": appeared while the module was looked for";
-  if (late != nullptr)
-    dlclose(late);
-  for (size_t i = 1; i < paths.size(); i++) loaded.error += (i == 1 ? "; nor in " : ", ") + paths[i];
+  dlclose(module);
   return loaded;
 }
 

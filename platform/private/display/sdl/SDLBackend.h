@@ -33,15 +33,10 @@ std::future<Opened> Open(EventSink& sink);
 // For a program that chose the screen and ends without opening it.
 void EndUnopened();
 
-// Where the module is looked for, best first: beside the executable (the build tree's
-// programs), then `installed` from the executable's folder (an installed tree, wherever it was
-// moved), then `buildFolder` for a program elsewhere in that build tree (a test's probe).
-std::vector<std::string> ModulePaths(const std::string& executableFolder, const std::string& installed,
-                                     const std::string& buildFolder);
 struct Loaded {
   const SDLModule::Entry* entry = nullptr;
   std::string error;  // why there is none: the loader's words, or a module of another build
 };
-// The first of `paths` that exists, loaded; the reason names the first path when none does.
+// The first of `paths` that exists (BPrivate::open_module), loaded and its entry checked.
 Loaded LoadModule(const std::vector<std::string>& paths);
 }  // namespace SDLBackend
