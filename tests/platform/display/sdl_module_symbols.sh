@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The SDL module exports its entry alone and carries none of the program's state; the programs
-# link neither SDL nor the libraries that come with it.
+# link neither SDL nor the libraries that come with it, nor libical.
 # usage: sdl_module_symbols.sh MODULE PROGRAM...
 set -uo pipefail
 module=${1:?usage}; shift
@@ -16,8 +16,9 @@ readelf -d "$module" | grep -q 'NEEDED.*libSDL2' || fail "$module does not link 
 for program in "$@"; do
   needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
   [ -n "$needed" ] || fail "no NEEDED entries read from $program"
-  # (xkbcommon is the X11 backend's too: it gives key symbols their characters.)
-  for library in libSDL2 libwayland libdecor libpulse libasound libdbus; do
+  # (xkbcommon is the X11 backend's too: it gives key symbols their characters.) libical and
+  # ICU come with the iCalendar module alone.
+  for library in libSDL2 libwayland libdecor libpulse libasound libdbus libical libicu; do
     [[ " $needed" == *" $library"* ]] && fail "$program links $library ($needed)"
   done
 done
