@@ -77,15 +77,15 @@ std::string real_path(const std::string& path)
 // the program ends).
 const SDLBackend::Loaded& loaded_module()
 {
-  static const SDLBackend::Loaded sLoaded = SDLBackend::LoadModule(
-      SDLBackend::ModulePaths(executable_folder(), CLV_SDL_MODULE_INSTALLED, real_path(CLV_SDL_MODULE_BUILD)));
+  static const SDLBackend::Loaded sLoaded = SDLBackend::LoadModule(SDLBackend::ModulePaths(
+      executable_folder(), CLV_SDL_MODULE_INSTALLED, real_path(CLV_SDL_MODULE_BUILD)));
   return sLoaded;
 }
 
 }  // namespace
 
-std::vector<std::string> SDLBackend::ModulePaths(const std::string& executableFolder, const std::string& installed,
-                                                 const std::string& buildFolder)
+std::vector<std::string> SDLBackend::ModulePaths(const std::string& executableFolder,
+                                                 const std::string& installed, const std::string& buildFolder)
 {
   std::vector<std::string> paths;
   if (!executableFolder.empty()) {
@@ -94,8 +94,9 @@ std::vector<std::string> SDLBackend::ModulePaths(const std::string& executableFo
       paths.push_back((installed[0] == '/' ? installed : executableFolder + "/" + installed) + "/" +
                       SDLModule::kFileName);
   }
-  bool inBuildTree = !buildFolder.empty() && executableFolder.compare(0, buildFolder.size(), buildFolder) == 0 &&
-                     (executableFolder.size() == buildFolder.size() || executableFolder[buildFolder.size()] == '/');
+  bool inBuildTree =
+      !buildFolder.empty() && executableFolder.compare(0, buildFolder.size(), buildFolder) == 0 &&
+      (executableFolder.size() == buildFolder.size() || executableFolder[buildFolder.size()] == '/');
   if (inBuildTree && executableFolder != buildFolder)
     paths.push_back(buildFolder + "/" + SDLModule::kFileName);
   return paths;
@@ -117,8 +118,9 @@ SDLBackend::Loaded SDLBackend::LoadModule(const std::vector<std::string>& paths)
     if (found == nullptr) {
       loaded.error = path + " is not a display module (no " + SDLModule::kEntrySymbol + ")";
     } else if (found->abi != SDLModule::kABI) {
-      loaded.error = path + " is the display module of another build (interface " + std::to_string(found->abi) +
-                     ", the program's is " + std::to_string(SDLModule::kABI) + ")";
+      loaded.error = path + " is the display module of another build (interface " +
+                     std::to_string(found->abi) + ", the program's is " + std::to_string(SDLModule::kABI) +
+                     ")";
     } else {
       loaded.entry = found;
       return loaded;

@@ -27,18 +27,33 @@ TEST_P(ModulePaths, BesideThenInstalledThenTheBuildTree)
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, ModulePaths,
-    ::testing::Values(
-        PathCase{"BuildTreesRoot", "/b", "../lib/calvoria", "/b",
-                 {"/b/display-sdl.so", "/b/../lib/calvoria/display-sdl.so"}},
-        PathCase{"ProbeInTheBuildTree", "/b/tests/e2e", "../lib/calvoria", "/b",
-                 {"/b/tests/e2e/display-sdl.so", "/b/tests/e2e/../lib/calvoria/display-sdl.so", "/b/display-sdl.so"}},
-        PathCase{"InstalledElsewhere", "/opt/c/bin", "../lib/calvoria", "/b",
-                 {"/opt/c/bin/display-sdl.so", "/opt/c/bin/../lib/calvoria/display-sdl.so"}},
-        PathCase{"FolderThatOnlyStartsLikeTheBuildTree", "/b2/bin", "../lib/calvoria", "/b",
-                 {"/b2/bin/display-sdl.so", "/b2/bin/../lib/calvoria/display-sdl.so"}},
-        PathCase{"AbsoluteLibraryFolder", "/opt/c/bin", "/usr/lib/calvoria", "",
-                 {"/opt/c/bin/display-sdl.so", "/usr/lib/calvoria/display-sdl.so"}},
-        PathCase{"NoExecutableFolder", "", "../lib/calvoria", "/b", {}}),
+    ::testing::Values(PathCase{"BuildTreesRoot",
+                               "/b",
+                               "../lib/calvoria",
+                               "/b",
+                               {"/b/display-sdl.so", "/b/../lib/calvoria/display-sdl.so"}},
+                      PathCase{"ProbeInTheBuildTree",
+                               "/b/tests/e2e",
+                               "../lib/calvoria",
+                               "/b",
+                               {"/b/tests/e2e/display-sdl.so", "/b/tests/e2e/../lib/calvoria/display-sdl.so",
+                                "/b/display-sdl.so"}},
+                      PathCase{"InstalledElsewhere",
+                               "/opt/c/bin",
+                               "../lib/calvoria",
+                               "/b",
+                               {"/opt/c/bin/display-sdl.so", "/opt/c/bin/../lib/calvoria/display-sdl.so"}},
+                      PathCase{"FolderThatOnlyStartsLikeTheBuildTree",
+                               "/b2/bin",
+                               "../lib/calvoria",
+                               "/b",
+                               {"/b2/bin/display-sdl.so", "/b2/bin/../lib/calvoria/display-sdl.so"}},
+                      PathCase{"AbsoluteLibraryFolder",
+                               "/opt/c/bin",
+                               "/usr/lib/calvoria",
+                               "",
+                               {"/opt/c/bin/display-sdl.so", "/usr/lib/calvoria/display-sdl.so"}},
+                      PathCase{"NoExecutableFolder", "", "../lib/calvoria", "/b", {}}),
     [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 // Each module path stands for a file: one that is not there, one that is no library, modules
@@ -63,11 +78,21 @@ TEST_P(LoadModule, LoadsTheFirstThereOrSaysWhyNot)
   std::vector<std::string> paths;
   for (File file : row.files) {
     switch (file) {
-      case File::kMissing: paths.push_back(missing); break;
-      case File::kText: paths.push_back(text); break;
-      case File::kNoEntry: paths.push_back(CLV_NO_ENTRY_MODULE); break;
-      case File::kOtherBuild: paths.push_back(CLV_OTHER_BUILD_MODULE); break;
-      case File::kReal: paths.push_back(CLV_SDL_MODULE); break;
+      case File::kMissing:
+        paths.push_back(missing);
+        break;
+      case File::kText:
+        paths.push_back(text);
+        break;
+      case File::kNoEntry:
+        paths.push_back(CLV_NO_ENTRY_MODULE);
+        break;
+      case File::kOtherBuild:
+        paths.push_back(CLV_OTHER_BUILD_MODULE);
+        break;
+      case File::kReal:
+        paths.push_back(CLV_SDL_MODULE);
+        break;
     }
   }
   SDLBackend::Loaded loaded = SDLBackend::LoadModule(paths);
