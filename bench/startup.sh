@@ -264,9 +264,21 @@ __attribute__((constructor)) static void Loaded(void)
   Mark("libraries loaded");
 }
 
+/* SDL comes with the display's module, outside the global scope: its functions are looked up in
+   the library the module loaded. */
+static void* Next(const char* name)
+{
+  void* found = dlsym(RTLD_NEXT, name);
+  if (!found && strncmp(name, "SDL_", 4) == 0) {
+    void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (sdl) found = dlsym(sdl, name);
+  }
+  return found;
+}
+
 #define NEXT(type, name) \
   static __typeof__(type) next; \
-  if (!next) next = (__typeof__(type))dlsym(RTLD_NEXT, name)
+  if (!next) next = (__typeof__(type))Next(name)
 
 int SDL_Init(unsigned flags)
 {

@@ -27,9 +27,9 @@ inline constexpr char kFileName[] = "display-sdl.so";
 // What the program gives SDL's start.
 struct Given {
   EventSink* sink = nullptr;
-  AppIcon icon;             // the program's icon, empty without one
-  std::string startupID;    // the launcher's startup notification, empty without one
-  std::string videoDrivers; // SDL's default choice of video drivers ("x11,wayland" ...)
+  AppIcon icon;              // the program's icon, empty without one
+  std::string startupID;     // the launcher's startup notification, empty without one
+  std::string videoDrivers;  // SDL's default choice of video drivers ("x11,wayland" ...)
 };
 
 struct Started {
