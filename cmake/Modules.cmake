@@ -55,3 +55,20 @@ function(clv_test_folder dir)
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()
+
+# clv_module(TARGET FILE MAP SOURCES...): one of the program's modules (support/LoadableModule.h),
+# FILE.so at the build tree's top, exporting what the version script MAP names and nothing else
+# (the C++ library's template instances stay its own). Anything it calls but does not carry
+# fails its link, except under the fuzzer's static sanitizer runtime, which only the programs
+# hold.
+function(clv_module target file map)
+  add_library(${target} MODULE ${ARGN})
+  if(NOT CLV_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,-z,defs)
+  endif()
+  target_link_options(${target} PRIVATE -Wl,--version-script=${map})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${file} LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  clv_warnings(${target})
+endfunction()
