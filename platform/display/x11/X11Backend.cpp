@@ -493,8 +493,9 @@ void X11DisplayBackend::MapInPlace(XWindow& window)
     XMoveWindow(fX, window.xid, Px(origin.x) - window.border, Px(origin.y) - window.border);
   }
   // Without a manager nobody gives a new window the keyboard, and it would stay where the
-  // pointer happens to be: every window shown takes it, popups too (ReturnFocus gives it back).
-  window.focusOnMap = !managed;
+  // pointer happens to be: an ordinary window shown takes it. Menus and tool tips never do, as
+  // under a manager: keys for an open menu reach it through the window it opened from.
+  window.focusOnMap = !managed && !is_popup(window.traits);
   XMapRaised(fX, window.xid);
 }
 
@@ -797,6 +798,14 @@ void X11DisplayBackend::HandleEvent(XEvent& event)
 {
   if (fClipboard->Handle(event))
     return;
+  // A changed keyboard map (another layout; a tool giving a spare key a symbol) comes before
+  // the keys typed with it.
+  if (event.type == MappingNotify) {
+    XRefreshKeyboardMapping(&event.xmapping);
+    if (event.xmapping.request == MappingModifier || event.xmapping.request == MappingKeyboard)
+      fModifierKeys.Learn(fX);
+    return;
+  }
   int32 id = -1;
   XWindow* window = WindowFor(event.xany.window, &id);
   if (window == nullptr)
