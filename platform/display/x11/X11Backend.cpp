@@ -157,7 +157,6 @@ class X11DisplayBackend : public Backend {
   void NotePosition(int32 id, XWindow& window, int x, int y);
   void QueryPosition(int32 id, XWindow& window);
   void EndPlacing(int32 id, XWindow& window);
-  void ReturnFocus(const XWindow& closing);
   void PresentAll();
   void PresentOne(int32 id, XWindow& window);
 
@@ -200,7 +199,6 @@ class X11DisplayBackend : public Backend {
   std::map<int32, XWindow> fWindows;
   std::map<Window, int32> fIDs;
   std::vector<int32> fLostFocus;  // deactivations of this batch of events, not yet posted
-  int32 fFocusOwner = -1;         // the last ordinary window that had the keyboard
   Time fUserTime = 0;             // of the newest key or button press
   Time fClickTime = 0;
   unsigned int fClickButton = 0;
@@ -516,7 +514,6 @@ void X11DisplayBackend::DestroyWindow(int32 id)
     if (it == fWindows.end())
       return;
     if (it->second.xid != 0) {
-      ReturnFocus(it->second);
       fIDs.erase(it->second.xid);
       XDestroyWindow(fX, it->second.xid);
     }
@@ -539,7 +536,6 @@ void X11DisplayBackend::ShowWindow(int32 id, bool show)
       fShadows.DamageAll(id);
     } else if (window.xid != 0 && window.shown) {
       window.shown = false;
-      ReturnFocus(window);
       if (is_popup(window.traits))
         XUnmapWindow(fX, window.xid);
       else
@@ -689,22 +685,6 @@ bool X11DisplayBackend::Describe(int32 id, NativeWindowState* state)
     found = true;
   });
   return found;
-}
-
-// Without a window manager the focus would stay on a popup that closes; it goes back to the
-// window that had it. Under a manager popups never take the focus.
-void X11DisplayBackend::ReturnFocus(const XWindow& closing)
-{
-  if (!is_popup(closing.traits))
-    return;
-  Window focus = 0;
-  int revert = 0;
-  XGetInputFocus(fX, &focus, &revert);
-  if (focus != closing.xid)
-    return;
-  XWindow* owner = Find(fFocusOwner);
-  if (owner != nullptr && owner->xid != 0 && owner->mapped)
-    XSetInputFocus(fX, owner->xid, RevertToParent, CurrentTime);
 }
 
 // ---- showing pixels
@@ -998,7 +978,6 @@ void X11DisplayBackend::HandleFocus(int32 id, XWindow& window, const XFocusChang
     return;
   }
   std::erase(fLostFocus, id);
-  fFocusOwner = id;
   DeliverActivation(id, true);
 }
 
