@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "display/DesktopScale.h"
+#include "display/DisplayTasks.h"
 #include "display/Events.h"
+#include "display/Shadows.h"
 #include "display/sdl/SDLKeys.h"
 #include "display/sdl/SDLModule.h"
 #include "display/sdl/WaylandPopup.h"
@@ -30,14 +32,6 @@ namespace {
 // The thin frame of B_BORDERED_WINDOW_LOOK, drawn by us around the content.
 const int kThinBorder = 1;
 const Uint32 kBorderColor = 0x00707070;
-
-// Pixels a window thread handed over for showing; the display thread copies them to the screen.
-struct Shadow {
-  std::vector<uint8> pixels;
-  int32 width = 0;
-  int32 height = 0;
-  BRect damage;
-};
 
 // What the display thread knows of one window.
 struct ScreenWindow {
@@ -62,11 +56,6 @@ struct ScreenWindow {
   // and its decoration shows the change only with the window's next frame.
   bool redecorated = false;
 };
-
-bool is_popup(const WindowSpec& traits)
-{
-  return traits.look == B_NO_BORDER_WINDOW_LOOK && traits.feel == B_FLOATING_ALL_WINDOW_FEEL;
-}
 
 bool on_wayland()
 {
@@ -120,15 +109,6 @@ SDL_Surface* icon_surface(const AppIcon& icon)
   return surface;
 }
 
-// The device pixels a damaged rectangle of window coordinates covers.
-BRect device_pixels(BRect units, float scale)
-{
-  if (scale == 1 || !units.IsValid())
-    return units;
-  return BRect(std::floor(units.left * scale), std::floor(units.top * scale),
-               std::ceil((units.right + 1) * scale) - 1, std::ceil((units.bottom + 1) * scale) - 1);
-}
-
 class SDLDisplayBackend : public Backend {
  public:
   explicit SDLDisplayBackend(SDLModule::Given given)
@@ -167,10 +147,7 @@ class SDLDisplayBackend : public Backend {
 
  private:
   void Run();
-  void Post(std::function<void()> task);
-  void RunSync(const std::function<void()>& task);
   void Wake();
-  void RunTasks();
   void PresentAll();
   void NoteConfigure(ScreenWindow& window);
   void SettleDecorations();
@@ -199,10 +176,9 @@ class SDLDisplayBackend : public Backend {
   int32 PopupParent();
   bool ShowOnWayland(ScreenWindow& window);
   void PlaceOnWayland(ScreenWindow& window);
-  void PresentOnWayland(ScreenWindow& window, Shadow& shadow);
+  bool PresentOnWayland(ScreenWindow& window, const Shadow& shadow);
 
   std::thread fThread;
-  std::thread::id fThreadID;
   std::promise<std::string> fStart;
   std::future<std::string> fStartResult;
   std::string fStartError;
@@ -213,11 +189,9 @@ class SDLDisplayBackend : public Backend {
   std::mutex fWakeLock;
   bool fSDLDone = false;  // guarded by fWakeLock
 
-  std::mutex fTaskLock;
-  std::deque<std::function<void()>> fTasks;
+  DisplayTasks fTasks{[this] { Wake(); }};
 
-  std::mutex fShadowLock;
-  std::map<int32, Shadow> fShadows;
+  Shadows fShadows;
 
   // Display thread only.
   std::map<int32, ScreenWindow> fWindows;
@@ -242,7 +216,7 @@ SDLDisplayBackend::~SDLDisplayBackend()
     return;
   fStop = true;
   Wake();
-  if (std::this_thread::get_id() == fThreadID)
+  if (fTasks.OnDisplayThread())
     fThread.detach();
   else
     fThread.join();
@@ -266,7 +240,7 @@ const std::string& SDLDisplayBackend::Started()
 
 void SDLDisplayBackend::Run()
 {
-  fThreadID = std::this_thread::get_id();
+  fTasks.SetDisplayThread();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -314,7 +288,7 @@ void SDLDisplayBackend::Run()
     } while (!fStop && SDL_PollEvent(&event) != 0);
     for (int32 id : fLostFocus) DeliverActivation(id, false);
     fLostFocus.clear();
-    RunTasks();
+    fTasks.RunAll();
     SettleDecorations();
     PresentAll();
   }
@@ -349,52 +323,13 @@ void SDLDisplayBackend::Wake()
   SDL_PushEvent(&event);
 }
 
-void SDLDisplayBackend::Post(std::function<void()> task)
-{
-  {
-    std::lock_guard<std::mutex> lock(fTaskLock);
-    fTasks.push_back(std::move(task));
-  }
-  Wake();
-}
-
-void SDLDisplayBackend::RunSync(const std::function<void()>& task)
-{
-  if (std::this_thread::get_id() == fThreadID) {
-    task();
-    return;
-  }
-  std::promise<void> done;
-  std::future<void> finished = done.get_future();
-  Post([&task, &done] {
-    task();
-    done.set_value();
-  });
-  finished.wait();
-}
-
-void SDLDisplayBackend::RunTasks()
-{
-  for (;;) {
-    std::function<void()> task;
-    {
-      std::lock_guard<std::mutex> lock(fTaskLock);
-      if (fTasks.empty())
-        return;
-      task = std::move(fTasks.front());
-      fTasks.pop_front();
-    }
-    task();
-  }
-}
-
 // ---- window operations (queued to the display thread)
 
 // The SDL window is made when the window is first shown, from everything set until then: a
 // look chosen after construction (a utility or popup type) cannot be changed on an open window.
 void SDLDisplayBackend::CreateWindow(int32 id, const WindowSpec& traits)
 {
-  Post([this, id, traits] {
+  fTasks.Post([this, id, traits] {
     ScreenWindow window;
     window.traits = traits;
     fWindows[id] = std::move(window);
@@ -497,11 +432,8 @@ void SDLDisplayBackend::HandleFrameExtents(const SDL_SysWMmsg* message)
 
 void SDLDisplayBackend::DestroyWindow(int32 id)
 {
-  {
-    std::lock_guard<std::mutex> lock(fShadowLock);
-    fShadows.erase(id);
-  }
-  Post([this, id] {
+  fShadows.Forget(id);
+  fTasks.Post([this, id] {
     auto it = fWindows.find(id);
     if (it == fWindows.end())
       return;
@@ -520,7 +452,7 @@ void SDLDisplayBackend::DestroyWindow(int32 id)
 
 void SDLDisplayBackend::ShowWindow(int32 id, bool show)
 {
-  Post([this, id, show] {
+  fTasks.Post([this, id, show] {
     ScreenWindow* found = Find(id);
     if (found == nullptr)
       return;
@@ -547,7 +479,7 @@ void SDLDisplayBackend::ShowWindow(int32 id, bool show)
 
 void SDLDisplayBackend::MoveWindow(int32 id, BPoint leftTop)
 {
-  Post([this, id, leftTop] {
+  fTasks.Post([this, id, leftTop] {
     ScreenWindow* found = Find(id);
     if (found == nullptr)
       return;
@@ -568,7 +500,7 @@ void SDLDisplayBackend::MoveWindow(int32 id, BPoint leftTop)
 
 void SDLDisplayBackend::ResizeWindow(int32 id, int32 width, int32 height)
 {
-  Post([this, id, width, height] {
+  fTasks.Post([this, id, width, height] {
     ScreenWindow* found = Find(id);
     if (found == nullptr)
       return;
@@ -582,7 +514,7 @@ void SDLDisplayBackend::ResizeWindow(int32 id, int32 width, int32 height)
 
 void SDLDisplayBackend::SetTitle(int32 id, const std::string& text)
 {
-  Post([this, id, text] {
+  fTasks.Post([this, id, text] {
     ScreenWindow* window = Find(id);
     if (window == nullptr)
       return;
@@ -594,7 +526,7 @@ void SDLDisplayBackend::SetTitle(int32 id, const std::string& text)
 
 void SDLDisplayBackend::SetLook(int32 id, window_look look, window_feel feel, uint32 flags)
 {
-  Post([this, id, look, feel, flags] {
+  fTasks.Post([this, id, look, feel, flags] {
     ScreenWindow* found = Find(id);
     if (found == nullptr)
       return;
@@ -630,7 +562,7 @@ void SDLDisplayBackend::SetLook(int32 id, window_look look, window_feel feel, ui
 
 void SDLDisplayBackend::SetSizeLimits(int32 id, int32 minW, int32 maxW, int32 minH, int32 maxH)
 {
-  Post([this, id, minW, maxW, minH, maxH] {
+  fTasks.Post([this, id, minW, maxW, minH, maxH] {
     ScreenWindow* window = Find(id);
     if (window == nullptr)
       return;
@@ -650,7 +582,7 @@ void SDLDisplayBackend::ApplySizeLimits(ScreenWindow& window)
 
 void SDLDisplayBackend::Activate(int32 id)
 {
-  Post([this, id] {
+  fTasks.Post([this, id] {
     ScreenWindow* window = Find(id);
     if (window != nullptr && window->sdl != nullptr)
       SDL_RaiseWindow(window->sdl);
@@ -660,7 +592,7 @@ void SDLDisplayBackend::Activate(int32 id)
 bool SDLDisplayBackend::LatestPointer(int32 id, BPoint* where, uint32* buttons)
 {
   bool found = false;
-  RunSync([&] {
+  fTasks.RunSync([&] {
     ScreenWindow* window = Find(id);
     if (window == nullptr || !window->hasPointer)
       return;
@@ -674,7 +606,7 @@ bool SDLDisplayBackend::LatestPointer(int32 id, BPoint* where, uint32* buttons)
 bool SDLDisplayBackend::Describe(int32 id, NativeWindowState* state)
 {
   bool found = false;
-  RunSync([&] {
+  fTasks.RunSync([&] {
     ScreenWindow* window = Find(id);
     if (window == nullptr)
       return;
@@ -690,31 +622,8 @@ bool SDLDisplayBackend::Describe(int32 id, NativeWindowState* state)
 
 void SDLDisplayBackend::Present(int32 id, const PixelBuffer& pixels, BRect damage)
 {
-  {
-    std::lock_guard<std::mutex> lock(fShadowLock);
-    Shadow& shadow = fShadows[id];
-    int32 width = pixels.width, height = pixels.height;
-    if (shadow.width != width || shadow.height != height) {
-      shadow.pixels.assign(size_t(width) * size_t(height) * 4, 0xff);
-      shadow.width = width;
-      shadow.height = height;
-      damage = pixels.Bounds();
-    } else {
-      damage = device_pixels(damage, pixels.scale);
-    }
-    damage = damage & pixels.Bounds();
-    const uint8* data = pixels.data;
-    if (!damage.IsValid() || data == nullptr)
-      return;
-    int32 stride = pixels.bytesPerRow;
-    int32 left = int32(damage.left), count = damage.IntegerWidth() + 1;
-    for (int32 y = int32(damage.top); y <= int32(damage.bottom); y++) {
-      memcpy(&shadow.pixels[(size_t(y) * size_t(width) + size_t(left)) * 4],
-             data + size_t(y) * size_t(stride) + size_t(left) * 4, size_t(count) * 4);
-    }
-    shadow.damage = shadow.damage.IsValid() ? (shadow.damage | damage) : damage;
-  }
-  Wake();
+  if (fShadows.Put(id, pixels, damage))
+    Wake();
 }
 
 // Without a window manager (a bare X server, Xvfb) SDL gives every window it shows the keyboard,
@@ -774,18 +683,14 @@ void SDLDisplayBackend::PlaceOnWayland(ScreenWindow& window)
                          Px(offset.y) + parent->border - window.border);
 }
 
-void SDLDisplayBackend::PresentOnWayland(ScreenWindow& window, Shadow& shadow)
+bool SDLDisplayBackend::PresentOnWayland(ScreenWindow& window, const Shadow& shadow)
 {
-  if (window.wayland->Present(shadow.pixels.data(), shadow.width, shadow.height, shadow.width * 4))
-    shadow.damage = BRect();
+  return window.wayland->Present(shadow.pixels.data(), shadow.width, shadow.height, shadow.width * 4);
 }
 
 void SDLDisplayBackend::MarkAllDamaged(int32 id)
 {
-  std::lock_guard<std::mutex> lock(fShadowLock);
-  auto it = fShadows.find(id);
-  if (it != fShadows.end() && it->second.width > 0)
-    it->second.damage = BRect(0, 0, it->second.width - 1, it->second.height - 1);
+  fShadows.DamageAll(id);
 }
 
 // A focus or state change on Wayland comes with a configure that libdecor answers by drawing
@@ -828,35 +733,30 @@ void SDLDisplayBackend::PresentOne(int32 id, ScreenWindow& window)
                (window.sdl != nullptr && (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_SHOWN) != 0);
   if (!shown)
     return;
-  std::lock_guard<std::mutex> lock(fShadowLock);
-  auto it = fShadows.find(id);
-  if (it == fShadows.end() || !it->second.damage.IsValid())
-    return;
-  Shadow& shadow = it->second;
-  if (window.wayland != nullptr) {
-    PresentOnWayland(window, shadow);
-    return;
-  }
-  SDL_Surface* target = SDL_GetWindowSurface(window.sdl);
-  if (target == nullptr)
-    return;
-  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(shadow.pixels.data(), shadow.width, shadow.height,
-                                                           32, shadow.width * 4, SDL_PIXELFORMAT_RGB888);
-  if (source == nullptr)
-    return;
-  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-  BRect d = shadow.damage;
-  SDL_Rect from = {int(d.left), int(d.top), d.IntegerWidth() + 1, d.IntegerHeight() + 1};
-  SDL_Rect to = {from.x + window.border, from.y + window.border, from.w, from.h};
-  SDL_BlitSurface(source, &from, target, &to);
-  SDL_FreeSurface(source);
-  shadow.damage = BRect();
-  if (window.border > 0) {
-    DrawBorder(window, target);
-    SDL_UpdateWindowSurface(window.sdl);
-    return;
-  }
-  SDL_UpdateWindowSurfaceRects(window.sdl, &to, 1);
+  fShadows.ShowDamaged(id, [&](Shadow& shadow) {
+    if (window.wayland != nullptr)
+      return PresentOnWayland(window, shadow);
+    SDL_Surface* target = SDL_GetWindowSurface(window.sdl);
+    if (target == nullptr)
+      return false;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        shadow.pixels.data(), shadow.width, shadow.height, 32, shadow.width * 4, SDL_PIXELFORMAT_RGB888);
+    if (source == nullptr)
+      return false;
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    BRect d = shadow.damage;
+    SDL_Rect from = {int(d.left), int(d.top), d.IntegerWidth() + 1, d.IntegerHeight() + 1};
+    SDL_Rect to = {from.x + window.border, from.y + window.border, from.w, from.h};
+    SDL_BlitSurface(source, &from, target, &to);
+    SDL_FreeSurface(source);
+    if (window.border > 0) {
+      DrawBorder(window, target);
+      SDL_UpdateWindowSurface(window.sdl);
+    } else {
+      SDL_UpdateWindowSurfaceRects(window.sdl, &to, 1);
+    }
+    return true;
+  });
 }
 
 void SDLDisplayBackend::DrawBorder(ScreenWindow& window, SDL_Surface* surface)
@@ -873,7 +773,7 @@ void SDLDisplayBackend::DrawBorder(ScreenWindow& window, SDL_Surface* surface)
 BRect SDLDisplayBackend::DesktopFrame()
 {
   SDL_Rect bounds = {0, 0, 1024, 768};
-  RunSync([&bounds] { SDL_GetDisplayBounds(0, &bounds); });
+  fTasks.RunSync([&bounds] { SDL_GetDisplayBounds(0, &bounds); });
   return BRect(Units(bounds.x), Units(bounds.y), Units(bounds.x + bounds.w) - 1,
                Units(bounds.y + bounds.h) - 1);
 }
@@ -881,21 +781,21 @@ BRect SDLDisplayBackend::DesktopFrame()
 BPoint SDLDisplayBackend::PointerPosition()
 {
   int x = 0, y = 0;
-  RunSync([&x, &y] { SDL_GetGlobalMouseState(&x, &y); });
+  fTasks.RunSync([&x, &y] { SDL_GetGlobalMouseState(&x, &y); });
   return BPoint(x / fScale, y / fScale);
 }
 
 status_t SDLDisplayBackend::SetClipboardText(const std::string& text)
 {
   int result = 0;
-  RunSync([&text, &result] { result = SDL_SetClipboardText(text.c_str()); });
+  fTasks.RunSync([&text, &result] { result = SDL_SetClipboardText(text.c_str()); });
   return result == 0 ? B_OK : B_ERROR;
 }
 
 status_t SDLDisplayBackend::GetClipboardText(std::string* text)
 {
   status_t status = B_OK;
-  RunSync([text, &status] {
+  fTasks.RunSync([text, &status] {
     char* value = SDL_GetClipboardText();
     if (value == nullptr) {
       status = B_ERROR;

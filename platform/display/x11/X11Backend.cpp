@@ -22,6 +22,7 @@
 
 #include "display/AppIcon.h"
 #include "display/DesktopScale.h"
+#include "display/DisplayTasks.h"
 #include "display/Shadows.h"
 #include "display/x11/X11Clipboard.h"
 #include "display/x11/X11Desktop.h"
@@ -142,11 +143,8 @@ class X11DisplayBackend : public Backend {
   std::string Connect();
   void Run();
   void Disconnect();
-  void Post(std::function<void()> task);
-  void RunSync(const std::function<void()>& task);
   void Wake();
   void Sleep();
-  void RunTasks();
 
   XWindow* Find(int32 id);
   XWindow* WindowFor(Window xid, int32* id);
@@ -175,15 +173,13 @@ class X11DisplayBackend : public Backend {
   float Units(int pixels) const { return float(std::lround(pixels / fScale)); }
 
   std::thread fThread;
-  std::thread::id fThreadID;
   std::promise<std::string> fStart;
   std::future<std::string> fStartResult;
   std::string fStartError;
   std::atomic<bool> fStop{false};
   int fWake = -1;
 
-  std::mutex fTaskLock;
-  std::deque<std::function<void()>> fTasks;
+  DisplayTasks fTasks{[this] { Wake(); }};
   Shadows fShadows;
 
   // Display thread only.
@@ -215,13 +211,13 @@ X11DisplayBackend::~X11DisplayBackend()
   if (fThread.joinable() && Started().empty()) {
     fStop = true;
     Wake();
-    if (std::this_thread::get_id() == fThreadID)
+    if (fTasks.OnDisplayThread())
       fThread.detach();
     else
       fThread.join();
   }
   // A thread left running (the program ends on it) still sleeps on the descriptor.
-  if (fWake >= 0 && std::this_thread::get_id() != fThreadID)
+  if (fWake >= 0 && !fTasks.OnDisplayThread())
     close(fWake);
 }
 
@@ -294,7 +290,7 @@ std::string X11DisplayBackend::Connect()
 
 void X11DisplayBackend::Run()
 {
-  fThreadID = std::this_thread::get_id();
+  fTasks.SetDisplayThread();
   std::string failure = Connect();
   fStart.set_value(failure);
   if (!failure.empty())
@@ -307,7 +303,7 @@ void X11DisplayBackend::Run()
     }
     for (int32 id : fLostFocus) DeliverActivation(id, false);
     fLostFocus.clear();
-    RunTasks();
+    fTasks.RunAll();
     PresentAll();
     XFlush(fX);
     // Sleeps until the server or another thread has something: an idle program uses no CPU.
@@ -350,45 +346,6 @@ void X11DisplayBackend::Wake()
     fprintf(stderr, "display: cannot wake the display thread: %s\n", strerror(errno));
 }
 
-void X11DisplayBackend::Post(std::function<void()> task)
-{
-  {
-    std::lock_guard<std::mutex> lock(fTaskLock);
-    fTasks.push_back(std::move(task));
-  }
-  Wake();
-}
-
-void X11DisplayBackend::RunSync(const std::function<void()>& task)
-{
-  if (std::this_thread::get_id() == fThreadID) {
-    task();
-    return;
-  }
-  std::promise<void> done;
-  std::future<void> finished = done.get_future();
-  Post([&task, &done] {
-    task();
-    done.set_value();
-  });
-  finished.wait();
-}
-
-void X11DisplayBackend::RunTasks()
-{
-  for (;;) {
-    std::function<void()> task;
-    {
-      std::lock_guard<std::mutex> lock(fTaskLock);
-      if (fTasks.empty())
-        return;
-      task = std::move(fTasks.front());
-      fTasks.pop_front();
-    }
-    task();
-  }
-}
-
 XWindow* X11DisplayBackend::Find(int32 id)
 {
   auto it = fWindows.find(id);
@@ -410,7 +367,7 @@ XWindow* X11DisplayBackend::WindowFor(Window xid, int32* id)
 // it is a popup (outside the manager's care) cannot change once it exists.
 void X11DisplayBackend::CreateWindow(int32 id, const WindowSpec& traits)
 {
-  Post([this, id, traits] {
+  fTasks.Post([this, id, traits] {
     XWindow window;
     window.traits = traits;
     fWindows[id] = std::move(window);
@@ -509,7 +466,7 @@ void X11DisplayBackend::PlaceClientArea(XWindow& window, BPoint leftTop)
 void X11DisplayBackend::DestroyWindow(int32 id)
 {
   fShadows.Forget(id);
-  Post([this, id] {
+  fTasks.Post([this, id] {
     auto it = fWindows.find(id);
     if (it == fWindows.end())
       return;
@@ -523,7 +480,7 @@ void X11DisplayBackend::DestroyWindow(int32 id)
 
 void X11DisplayBackend::ShowWindow(int32 id, bool show)
 {
-  Post([this, id, show] {
+  fTasks.Post([this, id, show] {
     XWindow* found = Find(id);
     if (found == nullptr)
       return;
@@ -546,7 +503,7 @@ void X11DisplayBackend::ShowWindow(int32 id, bool show)
 
 void X11DisplayBackend::MoveWindow(int32 id, BPoint leftTop)
 {
-  Post([this, id, leftTop] {
+  fTasks.Post([this, id, leftTop] {
     XWindow* found = Find(id);
     if (found == nullptr)
       return;
@@ -567,7 +524,7 @@ void X11DisplayBackend::MoveWindow(int32 id, BPoint leftTop)
 
 void X11DisplayBackend::ResizeWindow(int32 id, int32 width, int32 height)
 {
-  Post([this, id, width, height] {
+  fTasks.Post([this, id, width, height] {
     XWindow* found = Find(id);
     if (found == nullptr)
       return;
@@ -586,7 +543,7 @@ void X11DisplayBackend::ResizeWindow(int32 id, int32 width, int32 height)
 
 void X11DisplayBackend::SetTitle(int32 id, const std::string& text)
 {
-  Post([this, id, text] {
+  fTasks.Post([this, id, text] {
     XWindow* window = Find(id);
     if (window == nullptr)
       return;
@@ -598,7 +555,7 @@ void X11DisplayBackend::SetTitle(int32 id, const std::string& text)
 
 void X11DisplayBackend::SetLook(int32 id, window_look look, window_feel feel, uint32 flags)
 {
-  Post([this, id, look, feel, flags] {
+  fTasks.Post([this, id, look, feel, flags] {
     XWindow* found = Find(id);
     if (found == nullptr)
       return;
@@ -635,7 +592,7 @@ void X11DisplayBackend::SetLook(int32 id, window_look look, window_feel feel, ui
 
 void X11DisplayBackend::SetSizeLimits(int32 id, int32 minW, int32 maxW, int32 minH, int32 maxH)
 {
-  Post([this, id, minW, maxW, minH, maxH] {
+  fTasks.Post([this, id, minW, maxW, minH, maxH] {
     XWindow* window = Find(id);
     if (window == nullptr)
       return;
@@ -646,7 +603,7 @@ void X11DisplayBackend::SetSizeLimits(int32 id, int32 minW, int32 maxW, int32 mi
 
 void X11DisplayBackend::Activate(int32 id)
 {
-  Post([this, id] {
+  fTasks.Post([this, id] {
     XWindow* window = Find(id);
     if (window == nullptr || window->xid == 0)
       return;
@@ -661,7 +618,7 @@ void X11DisplayBackend::Activate(int32 id)
 bool X11DisplayBackend::LatestPointer(int32 id, BPoint* where, uint32* buttons)
 {
   bool found = false;
-  RunSync([&] {
+  fTasks.RunSync([&] {
     XWindow* window = Find(id);
     if (window == nullptr || !window->hasPointer)
       return;
@@ -675,7 +632,7 @@ bool X11DisplayBackend::LatestPointer(int32 id, BPoint* where, uint32* buttons)
 bool X11DisplayBackend::Describe(int32 id, NativeWindowState* state)
 {
   bool found = false;
-  RunSync([&] {
+  fTasks.RunSync([&] {
     XWindow* window = Find(id);
     if (window == nullptr)
       return;
@@ -739,7 +696,7 @@ void X11DisplayBackend::PresentOne(int32 id, XWindow& window)
 BRect X11DisplayBackend::DesktopFrame()
 {
   int width = 1024, height = 768;
-  RunSync([&] {
+  fTasks.RunSync([&] {
     width = DisplayWidth(fX, DefaultScreen(fX));
     height = DisplayHeight(fX, DefaultScreen(fX));
   });
@@ -749,7 +706,7 @@ BRect X11DisplayBackend::DesktopFrame()
 BPoint X11DisplayBackend::PointerPosition()
 {
   int x = 0, y = 0;
-  RunSync([&] {
+  fTasks.RunSync([&] {
     Window root, child;
     int windowX, windowY;
     unsigned int mask;
@@ -761,14 +718,14 @@ BPoint X11DisplayBackend::PointerPosition()
 status_t X11DisplayBackend::SetClipboardText(const std::string& text)
 {
   status_t status = B_ERROR;
-  RunSync([&] { status = fClipboard->SetText(text); });
+  fTasks.RunSync([&] { status = fClipboard->SetText(text); });
   return status;
 }
 
 status_t X11DisplayBackend::GetClipboardText(std::string* text)
 {
   status_t status = B_ERROR;
-  RunSync([&] { status = fClipboard->GetText(text); });
+  fTasks.RunSync([&] { status = fClipboard->GetText(text); });
   return status;
 }
 
