@@ -79,6 +79,8 @@ class ProbeView : public BView {
       std::string text;
       if (BPrivate::desktop_clipboard().GetText(&text) == B_OK)
         printf("pasted %s\n", text.c_str());
+      else
+        printf("paste refused\n");
       fflush(stdout);
       return;
     }

@@ -3,10 +3,14 @@
 # presses and releases reach the focus view, a move by the desktop reaches FrameMoved, the
 # screenshot shows what the views drew, text goes to and comes from the desktop clipboard, a menu
 # field opens its menu as a popup window that takes a click on an item, and closing the window
-# ends the program. BACKEND is the display's screen backend: x11, or sdl (SDL's own X11 driver).
+# ends the program. A clipboard owner that never answers costs a paste at most a few seconds,
+# never the program. BACKEND is the display's screen backend: x11, or sdl (SDL's own X11
+# driver); SILENT_OWNER the owner that does not answer.
 set -uo pipefail
-probe=${1:?usage: real_display_test.sh PROBE BACKEND}
-backend=${2:?usage: real_display_test.sh PROBE BACKEND}
+usage="usage: real_display_test.sh PROBE BACKEND SILENT_OWNER"
+probe=${1:?$usage}
+backend=${2:?$usage}
+silent_owner=${3:?$usage}
 for tool in Xvfb xdotool xclip xprop import convert; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -15,8 +19,9 @@ work=$(mktemp -d)
 # Programs of the layer record where they are under XDG_DATA_HOME: keep that out of the real home.
 export XDG_DATA_HOME="$work/data"
 probe_pid=""
+owner_pid=""
 source "$(dirname "$0")/../lib.sh"
-e2e_processes=(probe_pid)
+e2e_processes=(probe_pid owner_pid)
 e2e_logs=("$work/out" "$work/err" "$work/*.log")
 
 # Waits until the probe has written the line.
@@ -93,6 +98,18 @@ expect_line "copied"
 printf 'from the desktop' | xclip -i -selection clipboard
 xdotool key ctrl+v
 expect_line "pasted from the desktop"
+# An owner that never answers: the paste gives up, and the probe still takes input.
+"$silent_owner" >"$work/owner" &
+owner_pid=$!
+wait_for "the silent owner did not take the clipboard" grep -qx owned "$work/owner"
+xdotool key ctrl+v
+# (SDL ends its wait with an empty text, which it then owns itself.)
+if [ "$backend" = sdl ]; then expect_line "pasted "; else expect_line "paste refused"; fi
+xdotool key x
+expect_line "keydown 120"
+kill "$owner_pid"
+wait "$owner_pid" 2>/dev/null
+owner_pid=""
 
 xdotool windowmove "$window" 320 240
 expect_line "moved 320 240"
