@@ -102,6 +102,9 @@ Display::Display()
     return;
   }
   fScreenChosen = true;
+  // The launcher's startup id leaves the environment when it is read: read it now, before the
+  // program has other threads that read the environment.
+  x11_startup_id();
   if (choice.opener == DisplayChoice::kX11) {
     // The check's connection is the one the backend goes on with.
     fX11 = x11_connect();

@@ -225,6 +225,7 @@ void X11DisplayBackend::Begin()
 {
   // Fontconfig's start-up overlaps the connection's instead of delaying the first draw.
   prepare_fonts();
+  fStartupID = x11_startup_id();
   fWake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   fStartResult = fStart.get_future();
   fThread = std::thread(&X11DisplayBackend::Run, this);
@@ -245,8 +246,12 @@ const std::string& X11DisplayBackend::Started()
 // The connection and everything made once for all windows; empty when it worked.
 std::string X11DisplayBackend::Connect()
 {
-  if (fWake < 0)
-    return std::string("no wake-up descriptor for the display thread: ") + strerror(errno);
+  if (fWake < 0) {
+    std::string why = std::string("no wake-up descriptor for the display thread: ") + strerror(errno);
+    if (fX != nullptr)
+      XCloseDisplay(fX);
+    return why;
+  }
   XSetErrorHandler(quiet_error);
   XSetIOErrorHandler(lost_connection);
   if (fX == nullptr)
@@ -273,7 +278,6 @@ std::string X11DisplayBackend::Connect()
   // A held key repeats as presses alone, not as pairs of release and press.
   XkbSetDetectableAutoRepeat(fX, True, nullptr);
   fScale = desktop_scale(getenv("CALVORIA_SCALE"), getenv("GDK_SCALE"), x11_resources(fX));
-  fStartupID = x11_startup_id();
   std::string name = executable_name();
   fClassName = name;
   for (char& c : name) c = char(tolower(uint8(c)));
