@@ -9,9 +9,13 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 exported=$(nm -D --defined-only "$module" | awk '{print $3}' | sort -u | tr '\n' ' ')
 [ "$exported" = "calvoria_sdl_module " ] || fail "$module exports '$exported', not calvoria_sdl_module alone"
-# The launcher's startup id is read once, by the program.
-nm -C "$module" | grep -q 'x11_startup_id' && fail "$module carries x11_startup_id"
-readelf -d "$module" | grep -q 'NEEDED.*libSDL2' || fail "$module does not link SDL"
+# The launcher's startup id is read once, by the program: the module has no code that reads it.
+# (Read whole before grep: a grep that stops at its first match would cut the pipe short, and
+# pipefail would count that as no match.)
+symbols=$(nm -C --defined-only "$module")
+grep -qE '^[0-9a-f]+ [TtWi] x11_startup_id' <<<"$symbols" && fail "$module carries x11_startup_id"
+dynamic=$(readelf -d "$module")
+grep -q 'NEEDED.*libSDL2' <<<"$dynamic" || fail "$module does not link SDL"
 
 for program in "$@"; do
   needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
